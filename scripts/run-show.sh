@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds musicdisk and runs the show. Installs missing packages first. Extra arguments go to the
+# program (for example --headless).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build
+echo "musicdisk: building in build/"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target musicdisk
+exec build/src/frontend/musicdisk "$@"
