@@ -61,17 +61,18 @@ struct PendingJump {
 // Per-channel level 0..15 for the level bars.
 using LevelMeters = std::array<std::uint8_t, CHANNEL_COUNT>;
 
-// Everything the player keeps for the whole run, one for the program. Start from Player{&port}.
+// Everything the player keeps for the whole run, one for the program. Player{&port} starts all
+// else at zero.
 struct Player {
-    OplPort* opl;                // the chip's ports; only the voice driver uses them
-    PendingJump pending_jump;    // a jump found during the current row tick
-    std::uint8_t depth_shadow;   // register 0xBD as effect 9 last wrote it
-    LevelMeters level_meters;    // set on note starts, decayed by the clock
-    std::uint8_t player_enabled; // 1 once the chip has answered the presence probe
-    std::uint8_t tick_countdown; // frames until the next tick; 0 stands for 256
-    std::uint8_t rate_toggle;    // which byte of the pair reloads the countdown next
-    TickRatePair active_rate_pair;
-    TuneBlock* current_tune; // the tune the clock ticks; nullptr ticks nothing
+    OplPort* opl{};                // the chip's ports; only the voice driver uses them
+    PendingJump pending_jump{};    // a jump found during the current row tick
+    std::uint8_t depth_shadow{};   // register 0xBD as effect 9 last wrote it
+    LevelMeters level_meters{};    // set on note starts, decayed by the clock
+    std::uint8_t player_enabled{}; // 1 once the chip has answered the presence probe
+    std::uint8_t tick_countdown{}; // frames until the next tick; 0 stands for 256
+    std::uint8_t rate_toggle{};    // which byte of the pair reloads the countdown next
+    TickRatePair active_rate_pair{};
+    TuneBlock* current_tune{}; // the tune the clock ticks; nullptr ticks nothing
 };
 
 } // namespace md
