@@ -27,6 +27,7 @@ struct ChannelState {
     std::int16_t pitch_offset;   // linear-pitch offset built up by the slides
     std::uint16_t porta_target;  // linear pitch that tone portamento slides toward
     std::uint8_t porta_speed;    // last non-zero parameter of any effect
+    bool operator==(const ChannelState&) const = default;
 };
 
 // The run-time state of one tune.
@@ -44,6 +45,7 @@ struct PlayerState {
     std::array<ChannelState, CHANNEL_COUNT> channels;
     std::array<std::uint8_t, CHANNEL_COUNT> carrier_level;   // total level 0..63, 0 = loudest
     std::array<std::uint8_t, CHANNEL_COUNT> modulator_level; // total level 0..63
+    bool operator==(const PlayerState&) const = default;
 };
 
 // One tune's storage: its running state and its module.

@@ -28,6 +28,11 @@ struct TuneFixture {
     void ticks(int n) {
         for (int i = 0; i < n; ++i) sequencer_tick(player, block);
     }
+    // Runs ticks up to and including the next row tick.
+    void next_row() {
+        while (block.state.ticks_left != 1) sequencer_tick(player, block);
+        sequencer_tick(player, block);
+    }
     PlayerState& state() { return block.state; }
     ChannelState& channel(int ch) { return block.state.channels[ch]; }
 };

@@ -99,6 +99,10 @@ ModuleBuilder& ModuleBuilder::pattern_all(int track) {
 }
 
 ModuleBuilder& ModuleBuilder::track(int number, std::initializer_list<Bytes> entries) {
+    return track(number, std::vector<Bytes>(entries));
+}
+
+ModuleBuilder& ModuleBuilder::track(int number, const std::vector<Bytes>& entries) {
     push_word(track_bytes_, number);
     for (const Bytes& e : entries) track_bytes_.insert(track_bytes_.end(), e.begin(), e.end());
     ++tracks_;

@@ -45,6 +45,7 @@ class ModuleBuilder {
     ModuleBuilder& pattern_all(int track);
     // Appends a track with exactly these entries.
     ModuleBuilder& track(int number, std::initializer_list<Bytes> entries);
+    ModuleBuilder& track(int number, const std::vector<Bytes>& entries);
     // Appends a track with these entries and then one run covering the rest of the 64 rows.
     ModuleBuilder& track_padded(int number, std::initializer_list<Bytes> entries);
     // Appends raw bytes behind the last track.
