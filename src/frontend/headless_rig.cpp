@@ -40,7 +40,7 @@ Ports HeadlessRig::ports() {
 }
 
 int run_show_headless(HeadlessRig& rig) {
-    Show show{rig.ports(), {}};
+    Show show(rig.ports());
     try {
         run_show(show);
     } catch (const ProgramExit&) {

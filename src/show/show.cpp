@@ -1,6 +1,7 @@
 // Start-up and phase order. The phases themselves live in their own files.
 #include "show/show.h"
 
+#include "music/player_clock.h"
 #include "show/program_frame.h"
 
 #include <array>
@@ -26,6 +27,7 @@ void run_show(Show& show) {
 
 void quit_show(Show& show) {
     Ports& p = show.ports;
+    player_stop(show.player);
     p.vga.set_text_mode();
     p.dos.print_text(SIGN_OFF_INTERIM);
     p.dos.exit_program();

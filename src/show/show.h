@@ -2,13 +2,17 @@
 // A front end builds the ports, makes a Show and calls run_show, which ends through exit_program.
 #pragma once
 
+#include "music/player_state.h"
 #include "show/show_state.h"
 
 namespace md {
 
 struct Show {
+    explicit Show(Ports p) : ports(p), player{&p.opl} {}
+
     Ports ports;
     ShowState state;
+    Player player;
 };
 
 // Start-up, then the phases; ends by quit_show, so it never returns normally.

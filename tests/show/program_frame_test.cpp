@@ -2,9 +2,12 @@
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
 #include "show/program_frame.h"
+#include "show/show.h"
+#include "support/recording_ports.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace md {
@@ -67,6 +70,45 @@ TEST(KeyScriptTiming, EventsLandWhenTheirFrameBegins) {
     EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x1E, 0x01, 0x81, 0x81, 0x9C}));
     // a, esc and the tapped enter all wait in the queue.
     EXPECT_EQ(kb.queued(), 3);
+}
+
+} // namespace
+} // namespace md
+
+namespace md {
+namespace {
+
+// Records the order of the quit path's calls across the four ports.
+struct QuitOrder : VgaPort {
+    std::vector<std::string>& log;
+    const test::RecordingOpl& opl;
+    QuitOrder(std::vector<std::string>& l, const test::RecordingOpl& o) : log(l), opl(o) {}
+    void set_graphics_mode() override { log.push_back("graphics"); }
+    void set_text_mode() override {
+        log.push_back("text after " + std::to_string(opl.writes().size()) + " writes");
+    }
+    void set_dac_entries(std::uint8_t, const std::uint8_t*, std::size_t) override {}
+    void write_dac_bytes(const std::uint8_t*, std::size_t) override {}
+    bool in_vertical_retrace() override { return false; }
+    std::uint8_t* screen() override { return nullptr; }
+};
+
+TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
+    std::vector<std::string> log;
+    test::RecordingOpl opl;
+    QuitOrder vga(log, opl);
+    test::FakeKeyboard kb;
+    test::FakeDos dos;
+    Show show(Ports{vga, kb, dos, opl});
+    EXPECT_THROW(quit_show(show), ProgramExit);
+    // The chip reset (probe, then 0x01..0xFF and 0x01 = 0x20) all happened before text mode.
+    const auto writes = opl.writes();
+    ASSERT_GT(writes.size(), 255u);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"text after " + std::to_string(writes.size()) + " writes"}));
+    EXPECT_EQ(writes.back(), (std::pair<std::uint8_t, std::uint8_t>{0x01, 0x20}));
+    EXPECT_TRUE(dos.exited);
+    EXPECT_EQ(dos.printed.front(), '\n');
 }
 
 } // namespace
