@@ -138,8 +138,9 @@ class Reader {
             if (c.note > 12) fail(pos, "note " + std::to_string(c.note) + " is beyond 12");
             if (c.instrument > INSTRUMENT_SLOTS) {
                 fail(pos, "instrument " + std::to_string(c.instrument) + " is beyond 26");
+            } else if (c.instrument > 0) {
+                tune_.instruments[c.instrument - 1].defined = true;
             }
-            if (c.instrument > 0) tune_.instruments[c.instrument - 1].defined = true;
             column[row++] = c;
             pos += 3;
         }
