@@ -3,6 +3,7 @@
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
 #include "frontend/tune_command.h"
+#include "frontend/window_mode.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         case Command::Tune:
             return run_tune_command(o, stderr);
         case Command::Window:
+            return run_show_window(o, stderr);
         case Command::Info:
             std::fprintf(stderr, "musicdisk: the window mode is not built yet; use --headless\n");
             return 1;
