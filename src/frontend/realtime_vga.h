@@ -67,7 +67,7 @@ class RealtimeVga : public VgaPort {
     std::int64_t last_retrace_ns() const { return last_retrace_ns_; }
 
   private:
-    void begin_retrace(std::int64_t now_ns);
+    void cross_edge(std::int64_t now_ns);
     void set_mode(bool graphics);
 
     FrameClock& clock_;

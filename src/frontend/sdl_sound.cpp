@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace md {
 namespace {
@@ -16,6 +19,29 @@ std::int64_t steady_ns() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// Standard error closed for the lifetime of the value. The sound libraries under SDL report a
+// machine without a sound card there in a dozen lines of their own; the caller says it in one.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 } // namespace
 
@@ -36,6 +62,7 @@ const char* SdlSound::driver() const {
 }
 
 std::unique_ptr<SdlSound> open_sdl_sound(std::string& error) {
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return nullptr;
@@ -49,10 +76,10 @@ std::unique_ptr<SdlSound> open_sdl_sound(std::string& error) {
     want.callback = &SdlSound::callback;
     want.userdata = sound.get();
     // SDL turns the mono samples into the device's channels; the rate is the device's own, and
-    // the chip's output is resampled to it.
-    sound->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &sound->spec_,
-                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                             SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    // the chip's output is resampled to it. The read size stays as asked (SDL 2.26 sizes its
+    // callback buffer from the asked size even when it changes the read size).
+    sound->device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &sound->spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (sound->device_ == 0) {
         error = std::string("no sound device: ") + SDL_GetError();
         return nullptr; // the destructor leaves the audio subsystem

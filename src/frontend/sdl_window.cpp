@@ -16,25 +16,29 @@ std::string sdl_error(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-// SDL falls back to drivers that draw nowhere when there is no display; they count as a display
-// only when asked for by name (SDL_VIDEODRIVER, as tests do).
-bool shows_on_a_display() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    const std::string name = driver;
-    if (name != "offscreen" && name != "dummy") return true;
-    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-    return wanted && name == wanted;
+// Starts SDL's video on a driver that shows on a display. SDL_VIDEODRIVER, when set, chooses (tests
+// ask for the offscreen one). Otherwise SDL's drivers are tried in its order, leaving out those
+// that draw nowhere, which SDL would fall back to without a display, and Wayland outside a session
+// (without XDG_RUNTIME_DIR it cannot connect, and its library says so on stderr).
+bool start_video() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool wayland_session = SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !wayland_session) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (started) return true;
+    }
+    return false;
 }
 
 } // namespace
 
 SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), smooth_(smooth) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay{sdl_error("no display")};
-    if (!shows_on_a_display()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw NoDisplay{"no display"};
-    }
+    if (!start_video()) throw NoDisplay{"no display"};
     window_ = SDL_CreateWindow("musicdisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                PICTURE_WIDTH * DEFAULT_SCALE, PICTURE_HEIGHT * DEFAULT_SCALE,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
