@@ -94,6 +94,7 @@ TestContent::TestContent()
         const auto colour = static_cast<std::uint8_t>((i * 11 + 5) % 64);
         menu_palette[i] = static_cast<std::uint8_t>(i % 5 == 0 ? colour | 0xC0 : colour);
     }
+    menu_palette[0] = menu_palette[1] = menu_palette[2] = 0; // entry 0 black, as the menu's is
     menu_palette[765] = menu_palette[766] = menu_palette[767] = 64;
     menu_palette[762] = menu_palette[763] = menu_palette[764] = 63; // entry 254 white
     glow_ramp = GLOW_RAMP_MASKED;
