@@ -1,7 +1,9 @@
-// Interim built-in content until the resource set is linked in: blank pictures, blank sprites of
-// the right sizes, a blank font, silent tunes, a black menu palette and the sign-off line. It
-// lets the program run its whole flow; it is replaced by views of the resource set.
+// The built-in content: the nine tunes of the resource set with their tick rate pairs, and, until
+// the visual resources are linked in, interim visuals: blank pictures, blank sprites of the right
+// sizes, a blank font, a black menu palette and the sign-off line.
 #include "show/builtin_content.h"
+
+#include "res/tunes.h"
 
 #include <array>
 #include <vector>
@@ -51,33 +53,39 @@ struct InterimContent {
 
 const ShowContent& builtin_show_content() {
     static const InterimContent c;
-    static const ShowContent content{
-        .menu_picture = c.pictures,
-        .end_picture = c.end_picture,
-        .top_sprite = c.top,
-        .right_sprite = c.right,
-        .banner_sprite = c.banner,
-        .left_arrow_sprite = c.arrow,
-        .right_arrow_sprite = c.arrow,
-        .rising_sprites = {c.rising[0], c.rising[1], c.rising[2], c.rising[3]},
-        .glyph_map = c.glyph_map,
-        .text_font = c.glyphs,
-        .scroll_font = c.glyphs,
-        .slogans = c.slogans,
-        .title_table = c.title_table,
-        .scroll_text = c.scroll_text,
-        .scroll_image = c.scroll_image,
-        .sign_off = "\nmusicdisk signing off.\n\r$",
-        .start_palette = c.black,
-        .white_palette = c.white,
-        .menu_palette = c.black,
-        .glow_ramp = c.colours,
-        .cycle_colours = c.colours,
-        .random_x = c.random_x,
-        .tune_modules = {},
-        .tick_rate_pairs =
-            {{{2, 2}, {2, 2}, {2, 2}, {2, 2}, {1, 1}, {2, 2}, {1, 2}, {2, 2}, {2, 2}}},
-    };
+    static const ShowContent content = [] {
+        ShowContent built{
+            .menu_picture = c.pictures,
+            .end_picture = c.end_picture,
+            .top_sprite = c.top,
+            .right_sprite = c.right,
+            .banner_sprite = c.banner,
+            .left_arrow_sprite = c.arrow,
+            .right_arrow_sprite = c.arrow,
+            .rising_sprites = {c.rising[0], c.rising[1], c.rising[2], c.rising[3]},
+            .glyph_map = c.glyph_map,
+            .text_font = c.glyphs,
+            .scroll_font = c.glyphs,
+            .slogans = c.slogans,
+            .title_table = c.title_table,
+            .scroll_text = c.scroll_text,
+            .scroll_image = c.scroll_image,
+            .sign_off = "\nmusicdisk signing off.\n\r$",
+            .start_palette = c.black,
+            .white_palette = c.white,
+            .menu_palette = c.black,
+            .glow_ramp = c.colours,
+            .cycle_colours = c.colours,
+            .random_x = c.random_x,
+            .tune_modules = {},
+            .tick_rate_pairs = {},
+        };
+        for (int i = 0; i < TUNE_COUNT; ++i) {
+            built.tune_modules[i] = res::TUNE_MODULES[i];
+            built.tick_rate_pairs[i] = {res::TICK_RATE_PAIRS[i][0], res::TICK_RATE_PAIRS[i][1]};
+        }
+        return built;
+    }();
     return content;
 }
 
