@@ -60,7 +60,7 @@ TEST(SongLoop, FindsTheFirstReturnCountingJumpsAndSpeed) {
          1,
          0},
         {"break at row 3 of order 0",
-         song({0, 1}, {effect_event(6, 0), plain}),
+         song({0, 1}, {effect_event(6, 0), plain}, 3),
          {1, 1},
          6,
          6 * 69,
