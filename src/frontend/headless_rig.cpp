@@ -1,6 +1,9 @@
 #include "frontend/headless_rig.h"
 
+#include "show/builtin_content.h"
 #include "show/show.h"
+
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -40,9 +43,13 @@ Ports HeadlessRig::ports() {
 }
 
 int run_show_headless(HeadlessRig& rig) {
-    Show show(rig.ports());
+    return run_show_headless(rig, builtin_show_content());
+}
+
+int run_show_headless(HeadlessRig& rig, const ShowContent& content) {
+    const auto show = std::make_unique<Show>(rig.ports(), content);
     try {
-        run_show(show);
+        run_show(*show);
     } catch (const ProgramExit&) {
         return 0;
     } catch (const FrameLimitReached&) {

@@ -11,6 +11,7 @@
 #include "platform/opl_register_file.h"
 #include "platform/pc_keyboard.h"
 #include "platform/trace.h"
+#include "show/show_content.h"
 #include "show/show_state.h"
 
 #include <cstdio>
@@ -49,5 +50,7 @@ class HeadlessRig {
 // Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
 // limit stopped it.
 int run_show_headless(HeadlessRig& rig);
+// The same with other content (tests run the show on small content of the resource formats).
+int run_show_headless(HeadlessRig& rig, const ShowContent& content);
 
 } // namespace md
