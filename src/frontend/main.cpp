@@ -2,6 +2,7 @@
 // end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
+#include "frontend/tune_command.h"
 
 #include <cstdio>
 #include <string>
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
             }
             return status;
         }
-        case Command::Window:
         case Command::Tune:
+            return run_tune_command(o, stderr);
+        case Command::Window:
         case Command::Info:
             std::fprintf(stderr, "musicdisk: the window mode is not built yet; use --headless\n");
             return 1;

@@ -95,6 +95,29 @@ std::string set_frames(Options& o, const std::string& v) {
     return {};
 }
 
+std::string set_seconds(Options& o, const std::string& v) {
+    double seconds = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) ||
+        seconds > 1e7) {
+        return "--seconds: '" + v + "' is not a positive number of seconds";
+    }
+    o.seconds = seconds;
+    return {};
+}
+
+std::string set_rate(Options& o, const std::string& v) {
+    const std::size_t comma = v.find(',');
+    std::uint32_t a = 0, b = 0;
+    if (comma == std::string::npos || !parse_uint(v.substr(0, comma), a) ||
+        !parse_uint(v.substr(comma + 1), b) || a < 1 || a > 255 || b < 1 || b > 255) {
+        return "--rate: '" + v + "' is not A,B with frame counts 1..255";
+    }
+    o.rate = std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>(a),
+                                                   static_cast<std::uint8_t>(b));
+    return {};
+}
+
 const std::vector<OptionRow>& option_table() {
     static const std::vector<OptionRow> rows = {
         {"--input", "SCRIPT", SHOW,
@@ -108,18 +131,28 @@ const std::vector<OptionRow>& option_table() {
              return std::string{};
          }},
         {"--png-range", "A-B", SHOW, "only frames A..B", set_png_range},
-        {"--trace", "FILE", SHOW, "write the platform trace to FILE",
+        {"--trace", "FILE", SHOW | TUNE, "write the platform trace to FILE",
          [](Options& o, const std::string& v) {
              o.trace_file = v;
              return std::string{};
          }},
-        {"--no-chip", nullptr, SHOW, "the FM chip does not answer the presence probe",
+        {"--no-chip", nullptr, SHOW | TUNE, "the FM chip does not answer the presence probe",
          [](Options& o, const std::string&) {
              o.no_chip = true;
              return std::string{};
          }},
-        {"--frames", "N", SHOW, "stop after N frames with exit status 3 (default: one hour)",
+        {"--frames", "N", SHOW | TUNE,
+         "show: stop after N frames with exit status 3 (default: one hour); tune: play N frames",
          set_frames},
+        {"--seconds", "S", TUNE, "tune: play S seconds (70 frames a second)", set_seconds},
+        {"--rate", "A,B", TUNE | INFO,
+         "tune, info: the tick rate pair, frames between ticks (default: the tune's, or 2,2)",
+         set_rate},
+        {"--headless", nullptr, TUNE, "tune: on the virtual clock, as fast as possible",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string{};
+         }},
     };
     return rows;
 }
@@ -139,6 +172,9 @@ std::string usage_text() {
          "  musicdisk                       the show in a window with sound\n"
          "  musicdisk --headless [OPTIONS]  the show with no window or sound device, on a\n"
          "                                  virtual clock, as fast as the machine allows\n"
+         "  musicdisk tune N|FILE [OPTIONS]  one tune alone: built-in tune N (1..9) or a module\n"
+         "                                  file; in real time with sound, or --headless\n"
+         "  musicdisk info N|FILE [--rate A,B]  check a module and print its facts\n"
          "  musicdisk --help                this text\n"
          "options:\n";
     for (const OptionRow& row : option_table()) {
@@ -161,10 +197,21 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     if (i < args.size() && args[i] == "--headless") {
         o.command = Command::Headless;
         ++i;
+    } else if (i < args.size() && (args[i] == "tune" || args[i] == "info")) {
+        o.command = args[i] == "tune" ? Command::Tune : Command::Info;
+        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+            result.error = args[i - 1] + " needs a tune number 1..9 or a module file";
+            return result;
+        }
+        o.module = args[i++];
     }
-    const unsigned mask = 1u << static_cast<unsigned>(o.command);
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--headless" && o.command == Command::Window) {
+            o.command = Command::Headless; // the show's --headless may stand anywhere
+            continue;
+        }
+        const unsigned mask = 1u << static_cast<unsigned>(o.command);
         if (arg == "--help" || arg == "-h") {
             o.command = Command::Help;
             return result;
@@ -190,6 +237,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = row->set(o, value);
         if (!result.error.empty()) return result;
     }
+    if (o.frame_limit_given && o.seconds)
+        result.error = "--frames and --seconds exclude each other";
     return result;
 }
 

@@ -81,3 +81,51 @@ TEST(CommandLine, UsageListsEveryOption) {
 
 } // namespace
 } // namespace md
+
+namespace md {
+namespace {
+
+TEST(CommandLine, TuneAndInfoTakeAModuleAndTheirOptions) {
+    const auto t = parse_command_line(
+        {"tune", "7", "--rate", "1,2", "--seconds", "2.5", "--headless", "--no-chip"});
+    ASSERT_EQ(t.error, "");
+    EXPECT_EQ(t.options.command, Command::Tune);
+    EXPECT_EQ(t.options.module, "7");
+    ASSERT_TRUE(t.options.rate);
+    EXPECT_EQ(t.options.rate->second, 2);
+    EXPECT_DOUBLE_EQ(*t.options.seconds, 2.5);
+    EXPECT_TRUE(t.options.headless);
+
+    const auto i = parse_command_line({"info", "song.mod"});
+    ASSERT_EQ(i.error, "");
+    EXPECT_EQ(i.options.command, Command::Info);
+    EXPECT_EQ(i.options.module, "song.mod");
+
+    EXPECT_EQ(parse_command_line({"--trace", "t", "--headless"}).options.command,
+              Command::Headless);
+}
+
+TEST(CommandLine, TuneAndInfoRefuseWhatDoesNotFit) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {{"tune"}, "tune needs a tune number"},
+        {{"info", "--rate", "2,2"}, "info needs a tune number"},
+        {{"tune", "1", "--rate", "0,2"}, "--rate: '0,2'"},
+        {{"tune", "1", "--rate", "2"}, "--rate: '2'"},
+        {{"tune", "1", "--seconds", "-3"}, "--seconds: '-3'"},
+        {{"tune", "1", "--frames", "5", "--seconds", "1"}, "exclude each other"},
+        {{"info", "1", "--headless"}, "--headless does not go with this command"},
+        {{"info", "1", "--png", "d"}, "--png does not go with this command"},
+        {{"--headless", "--rate", "1,1"}, "--rate does not go with this command"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse_command_line(c.args);
+        EXPECT_NE(p.error.find(c.message_part), std::string::npos) << p.error;
+    }
+}
+
+} // namespace
+} // namespace md
