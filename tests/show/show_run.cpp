@@ -21,8 +21,12 @@ class Recorder : public FrameObserver {
         : show_(show), run_(run), capture_(capture) {}
 
     void retrace_begins(std::uint32_t frame, const VideoState& video) override {
-        FrameRecord r{video.dac, show_.state, show_.palettes.glow_step, -1,
-                      show_.player.level_meters};
+        FrameRecord r{video.dac,
+                      show_.state,
+                      show_.palettes.glow_step,
+                      -1,
+                      show_.player.level_meters,
+                      show_.player.tick_countdown};
         for (int i = 0; i < TUNE_COUNT; ++i)
             if (show_.player.current_tune == &show_.tunes[i]) r.current_tune = i;
         run_.frames.push_back(r);

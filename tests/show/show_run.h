@@ -19,6 +19,7 @@ struct FrameRecord {
     std::uint16_t glow_step;
     int current_tune; // index of the tune the clock ticks
     LevelMeters level_meters;
+    std::uint8_t tick_countdown; // the player clock's frame countdown
 };
 
 struct ShowRun {
