@@ -2,6 +2,7 @@
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
 #include "res/resources.h"
+#include "show_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 
 namespace md {
 namespace {
-
-std::string read_all(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[256];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    return text;
-}
 
 TEST(BuiltinShow, RunsEveryPhaseAndSignsOffWithTheResourceLine) {
     const ParsedCommandLine parsed = parse_command_line(
@@ -34,7 +27,7 @@ TEST(BuiltinShow, RunsEveryPhaseAndSignsOffWithTheResourceLine) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(frames, 700u + 99 + 280);
     const std::string sign_off(reinterpret_cast<const char*>(res::SIGN_OFF));
-    EXPECT_EQ(read_all(out), sign_off.substr(0, sign_off.find('$')));
+    EXPECT_EQ(test::read_all(out), sign_off.substr(0, sign_off.find('$')));
     std::fclose(out);
 }
 

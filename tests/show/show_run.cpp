@@ -46,14 +46,6 @@ class Recorder : public FrameObserver {
     const std::set<std::uint32_t>& capture_;
 };
 
-std::string read_all(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[256];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    return text;
-}
-
 } // namespace
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options) {
@@ -87,6 +79,14 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
     t << in.rdbuf();
     run.trace = t.str();
     return run;
+}
+
+std::string read_all(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    return text;
 }
 
 std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step) {

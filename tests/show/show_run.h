@@ -6,6 +6,7 @@
 #include "show/show.h"
 #include "test_content.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ struct RunOptions {
 };
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options);
+
+// Everything written to `f` so far.
+std::string read_all(std::FILE* f);
 
 // The bytes fade_palette sends for one component: from + floor((to - from) * step / 256).
 std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step);
