@@ -1,6 +1,7 @@
 // musicdisk's entry: parse the command line, run the chosen command, and turn the ways a run can
 // end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
 #include "frontend/headless_rig.h"
+#include "frontend/info_command.h"
 #include "frontend/options.h"
 #include "frontend/tune_command.h"
 
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
         }
         case Command::Tune:
             return run_tune_command(o, stderr);
-        case Command::Window:
         case Command::Info:
+            return run_info_command(o, stdout, stderr);
+        case Command::Window:
             std::fprintf(stderr, "musicdisk: the window mode is not built yet; use --headless\n");
             return 1;
         }
