@@ -34,6 +34,7 @@ struct Opl2Operator {
     bool key = false;            // the channel's key bit as this operator last sampled it
     std::int16_t out = 0;        // output of the latest sample (13 bits and sign)
     std::int16_t out_before = 0; // output of the sample before (for feedback)
+    std::int16_t pending = 0;    // a modulator's output on its way to the sum (connection 1)
 };
 
 // Samples between a register write and the first sample it can change.
@@ -46,8 +47,8 @@ struct Opl2 {
     std::uint32_t envelope_counter = 0;
     std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
     std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
-    // The last OUTPUT_LATENCY samples, not yet out of the chip's pipeline.
-    std::array<std::int16_t, OUTPUT_LATENCY> pipeline{};
+    // Summed samples not yet out of the chip's pipeline (the operators hold one more).
+    std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
     std::uint8_t pipeline_head = 0;
 };
 

@@ -40,8 +40,8 @@ inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
         level += steps[op.release_rate];
         break;
     }
-    if (level > ENVELOPE_MAX) level = ENVELOPE_MAX;
     if (level < 0) level = 0;
+    if (op.stage != EnvelopeStage::attack && level >= 0x1F8) level = ENVELOPE_MAX;
 
     bool key_on_edge = key && !op.key;
     if (key_on_edge) {
@@ -55,18 +55,28 @@ inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
     return key_on_edge;
 }
 
-// Advances the phase (restarting it on key-on) and returns the operator's output for a phase
-// modulation `modulation` (in 1/1024 of a cycle) and the attenuation `tremolo` on top.
-inline int clock_operator(const Opl2Tables& t, Opl2Operator& op, bool restart, int modulation,
-                          int tremolo) {
+// Advances the phase by one sample, restarting it on a key-on edge.
+inline void clock_phase(Opl2Operator& op, bool restart) {
     op.phase = ((restart ? 0 : op.phase) + op.phase_step) & 0xFFFFF;
+}
+
+// The operator's output at its current phase and envelope, for a phase modulation `modulation`
+// (in 1/1024 of a cycle) and the tremolo attenuation `tremolo` (applied if the operator has it).
+inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation,
+                           int tremolo) {
     int attenuation = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
     if (attenuation > ENVELOPE_MAX) attenuation = ENVELOPE_MAX;
-    if (op.stage == EnvelopeStage::release && op.level == ENVELOPE_MAX) return 0;
     int index = (static_cast<int>(op.phase >> 10) + modulation) & 1023;
     std::uint16_t wave = t.wave_log[op.wave][index];
     int value = exp_output(t, (wave & 0x1FFF) + (attenuation << ENVELOPE_SHIFT));
     return (wave & WAVE_NEGATIVE) ? ~value : value;
+}
+
+// What an operator's output adds to the channel sum: nothing once its envelope has died away
+// (at full attenuation outside the attack), unless the key-on that restarts it has just come.
+inline int heard(const Opl2Operator& op, int value, bool key) {
+    bool dead = op.stage != EnvelopeStage::attack && op.level == ENVELOPE_MAX;
+    return (dead && !(key && !op.key)) ? 0 : value;
 }
 
 } // namespace
@@ -84,23 +94,33 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
             Opl2Operator& mod = chip.ops[2 * channel];
             Opl2Operator& car = chip.ops[2 * channel + 1];
             bool key = key_on(r, channel);
-            bool restart_mod = clock_envelope(mod, steps, key);
-            bool restart_car = clock_envelope(car, steps, key);
 
+            // The modulator's output of this sample is taken from its phase and envelope as they
+            // stood after the previous sample, with its level registers as they stand now.
             int fb = feedback(r, channel);
             int self = fb != 0 ? (mod.out + mod.out_before) >> (9 - fb) : 0;
+            int mod_value = operator_output(t, mod, self, tremolo);
             bool additive = connection(r, channel);
-            int car_value = clock_operator(t, car, restart_car, additive ? 0 : mod.out, tremolo);
-            int mod_value = clock_operator(t, mod, restart_mod, self, tremolo);
-            sum += car_value + (additive ? mod.out : 0);
+            // Each operator's output reaches the sum one sample after it is made.
+            sum += mod.pending;
+            mod.pending = static_cast<std::int16_t>(additive ? heard(mod, mod_value, key) : 0);
+
+            sum += heard(car, car.out, key);
+            bool restart_car = clock_envelope(car, steps, key);
+            clock_phase(car, restart_car);
+            int car_value = operator_output(t, car, additive ? 0 : mod_value, tremolo);
             mod.out_before = mod.out;
             mod.out = static_cast<std::int16_t>(mod_value);
             car.out = static_cast<std::int16_t>(car_value);
+
+            bool restart_mod = clock_envelope(mod, steps, key);
+            clock_phase(mod, restart_mod);
         }
 
         out[i] = chip.pipeline[chip.pipeline_head];
         chip.pipeline[chip.pipeline_head] = dac_quantise(sum);
-        chip.pipeline_head = static_cast<std::uint8_t>((chip.pipeline_head + 1) % OUTPUT_LATENCY);
+        chip.pipeline_head =
+            static_cast<std::uint8_t>((chip.pipeline_head + 1) % chip.pipeline.size());
 
         ++chip.envelope_counter;
         if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
