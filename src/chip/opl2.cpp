@@ -40,7 +40,8 @@ void refresh_phase_step(Opl2& chip, int slot) {
         fnum +=
             vibrato_offset(fnum, static_cast<int>(chip.vibrato_counter >> 10), vibrato_depth(r));
     std::uint32_t base = (static_cast<std::uint32_t>(fnum) << block(r, channel)) >> 1;
-    chip.ops[slot].phase_step = base * MULTIPLIER_X2[multiple(r, slot)];
+    // The phase counts 2^19 per cycle; the multiplier 1/2 drops the lowest bit of the base.
+    chip.ops[slot].phase_step = (base * MULTIPLIER_X2[multiple(r, slot)]) >> 1;
 }
 
 static void refresh_operator(Opl2& chip, int slot) {
@@ -85,7 +86,15 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value) {
     if (reg == 0x08 || reg == 0xBD) {
         for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
     } else if (reg >= 0x20 && reg < 0xA0) {
-        if (int slot = offset_slot(reg & 0x1F); slot >= 0) refresh_operator(chip, slot);
+        int slot = offset_slot(reg & 0x1F);
+        if (slot < 0) return;
+        std::uint32_t step = chip.ops[slot].phase_step;
+        refresh_operator(chip, slot);
+        // A carrier takes a new multiplier one sample later than the rest of the register.
+        if (reg < 0x40 && slot_is_carrier(slot) && chip.ops[slot].phase_step != step) {
+            chip.ops[slot].phase_step = step;
+            chip.deferred_steps |= 1u << slot;
+        }
     } else if (reg >= 0xE0) {
         if (int slot = offset_slot(reg - 0xE0); slot >= 0) refresh_operator(chip, slot);
     } else if ((reg >= 0xA0 && reg <= 0xA8) || (reg >= 0xB0 && reg <= 0xB8)) {

@@ -47,6 +47,8 @@ struct Opl2 {
     std::uint32_t envelope_counter = 0;
     std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
     std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
+    // Operators whose phase step is recomputed after the next sample (see opl2_write).
+    std::uint32_t deferred_steps = 0;
     // Summed samples not yet out of the chip's pipeline (the operators hold one more).
     std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
     std::uint8_t pipeline_head = 0;

@@ -8,11 +8,11 @@
 namespace md {
 namespace {
 
-// Tremolo attenuation in envelope steps at tremolo position 0..209: a triangle rising to 105
+// Tremolo attenuation in envelope steps at tremolo position 0..209: a triangle 0, 1 .. 105 .. 1
 // and back, a quarter of it at the deep depth (4.875 dB) and a sixteenth otherwise (1.125 dB).
 int tremolo_attenuation(std::uint32_t counter, bool deep) {
     int position = static_cast<int>(counter / TREMOLO_STEP_SAMPLES);
-    int value = position < 105 ? position : 209 - position;
+    int value = position <= 105 ? position : 210 - position;
     return deep ? value >> 2 : value >> 4;
 }
 
@@ -57,7 +57,7 @@ inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
 
 // Advances the phase by one sample, restarting it on a key-on edge.
 inline void clock_phase(Opl2Operator& op, bool restart) {
-    op.phase = ((restart ? 0 : op.phase) + op.phase_step) & 0xFFFFF;
+    op.phase = ((restart ? 0 : op.phase) + op.phase_step) & 0x7FFFF;
 }
 
 // The operator's output at its current phase and envelope, for a phase modulation `modulation`
@@ -66,7 +66,7 @@ inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modu
                            int tremolo) {
     int attenuation = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
     if (attenuation > ENVELOPE_MAX) attenuation = ENVELOPE_MAX;
-    int index = (static_cast<int>(op.phase >> 10) + modulation) & 1023;
+    int index = (static_cast<int>(op.phase >> 9) + modulation) & 1023;
     std::uint16_t wave = t.wave_log[op.wave][index];
     int value = exp_output(t, (wave & 0x1FFF) + (attenuation << ENVELOPE_SHIFT));
     return (wave & WAVE_NEGATIVE) ? ~value : value;
@@ -122,6 +122,11 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
         chip.pipeline_head =
             static_cast<std::uint8_t>((chip.pipeline_head + 1) % chip.pipeline.size());
 
+        if (chip.deferred_steps != 0) {
+            for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+                if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
+            chip.deferred_steps = 0;
+        }
         ++chip.envelope_counter;
         if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
         std::uint32_t vibrato_phase = chip.vibrato_counter >> 10;
