@@ -23,9 +23,9 @@ class RegisterFile : public md::OplPort {
     std::uint8_t registers_[256] = {};
 };
 
-// Four orders over two patterns of nine distinct tracks; every row of every track is a note with
-// an instrument and one of arpeggio, slides, tone portamento or a volume slide. `speed` 1 makes
-// every tick a row tick.
+// Four orders over two patterns of nine distinct tracks each; every row of every track is a note
+// with an instrument and an arpeggio, a slide or a volume slide. Row 0 of the first track sets
+// `speed`; 1 makes every tick a row tick.
 Bytes busy_module(int speed) {
     ModuleBuilder b;
     b.orders({0, 1, 0, 1});
