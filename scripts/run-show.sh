@@ -7,4 +7,5 @@ scripts/deps.sh build
 echo "musicdisk: building in build/"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target musicdisk
-exec build/src/frontend/musicdisk "$@"
+# Until the desktop front end is built in, the show runs headless.
+exec build/src/frontend/musicdisk --headless "$@"

@@ -1,0 +1,56 @@
+// Everything a headless run of the show needs, assembled from the options: the virtual-clock
+// adapter, the scripted keyboard, the DOS services, the FM chip's stand-in, the trace decorators
+// and the frame outputs. Tests build one to run the show end to end and inspect what it did.
+#pragma once
+
+#include "frontend/options.h"
+#include "frontend/png_frames.h"
+#include "platform/headless_dos.h"
+#include "platform/headless_vga.h"
+#include "platform/key_script.h"
+#include "platform/opl_register_file.h"
+#include "platform/pc_keyboard.h"
+#include "platform/trace.h"
+#include "show/show_content.h"
+#include "show/show_state.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace md {
+
+class HeadlessRig {
+  public:
+    // `out` receives what the program prints. Throws OutputError when an output cannot be opened.
+    HeadlessRig(const Options& options, std::FILE* out);
+    ~HeadlessRig();
+    HeadlessRig(const HeadlessRig&) = delete;
+    HeadlessRig& operator=(const HeadlessRig&) = delete;
+
+    // The ports the show drives (through the trace decorators when tracing).
+    Ports ports();
+
+    HeadlessVga vga;
+    PcKeyboard keyboard;
+    HeadlessDos dos;
+    OplRegisterFile opl;
+
+  private:
+    KeyScript script_;
+    std::FILE* trace_file_ = nullptr;
+    std::optional<TraceLog> trace_;
+    std::optional<TracingVga> trace_vga_;
+    std::optional<TracingKeyboard> trace_keyboard_;
+    std::optional<TracingDos> trace_dos_;
+    std::optional<TracingOpl> trace_opl_;
+    std::optional<PngFrames> png_;
+};
+
+// Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
+// limit stopped it.
+int run_show_headless(HeadlessRig& rig);
+// The same with other content (tests run the show on small content of the resource formats).
+int run_show_headless(HeadlessRig& rig, const ShowContent& content);
+
+} // namespace md

@@ -1,0 +1,34 @@
+// Writes the screen as one 8-bit indexed PNG per retrace: DIR/frame-NNNNNN.png, the Screen as it
+// stands when the N-th retrace begins, with PLTE = the DAC at that moment (6-bit components
+// expanded as (v << 2) | (v >> 4)).
+#pragma once
+
+#include "platform/frame_observer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace md {
+
+struct VideoState;
+
+// Writes one 320x200 indexed PNG of `video` to `path`; false with `error` set on failure.
+bool write_indexed_png(const std::string& path, const VideoState& video, std::string& error);
+
+class PngFrames : public FrameObserver {
+  public:
+    // Frames first..last (inclusive) go to `dir`, which is created if missing.
+    PngFrames(std::string dir, std::uint32_t first, std::uint32_t last);
+    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+
+  private:
+    std::string dir_;
+    std::uint32_t first_, last_;
+};
+
+// Thrown when an output file cannot be written; main() reports it and exits with status 1.
+struct OutputError {
+    std::string message;
+};
+
+} // namespace md

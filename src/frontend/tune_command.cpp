@@ -1,0 +1,89 @@
+#include "frontend/tune_command.h"
+
+#include "frontend/module_source.h"
+#include "music/player_clock.h"
+#include "music/player_start.h"
+#include "platform/headless_vga.h"
+#include "platform/opl_register_file.h"
+#include "platform/trace.h"
+#include "show/program_frame.h"
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+namespace md {
+namespace {
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+void request_stop(int) {
+    stop_requested = 1;
+}
+
+} // namespace
+
+int run_tune_command(const Options& o, std::FILE* err) {
+    std::string error;
+    const std::optional<ModuleSource> src = load_module_source(o.module, error);
+    if (!src) {
+        std::fprintf(err, "musicdisk: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.headless) {
+        std::fprintf(err, "musicdisk: tune in real time needs the desktop front end, which this "
+                          "build lacks; use --headless\n");
+        return 1;
+    }
+
+    HeadlessVga vga;
+    OplRegisterFile chip(!o.no_chip);
+    VgaPort* vga_port = &vga;
+    OplPort* opl_port = &chip;
+    std::FILE* trace_file = nullptr;
+    std::optional<TraceLog> trace;
+    std::optional<TracingVga> trace_vga;
+    std::optional<TracingOpl> trace_opl;
+    if (!o.trace_file.empty()) {
+        trace_file = std::fopen(o.trace_file.c_str(), "w");
+        if (!trace_file) {
+            std::fprintf(err, "musicdisk: cannot write trace file %s: %s\n", o.trace_file.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        trace.emplace(trace_file);
+        vga_port = &trace_vga.emplace(vga, *trace);
+        opl_port = &trace_opl.emplace(chip, *trace);
+    }
+
+    // Without --frames or --seconds the tune plays until a signal stops it.
+    std::uint64_t frames = UINT64_MAX;
+    if (o.frame_limit_given) frames = o.frame_limit;
+    if (o.seconds) frames = static_cast<std::uint64_t>(std::llround(*o.seconds * 70.0));
+
+    Player player{opl_port};
+    TuneBlock block;
+    bind_tune(block, src->bytes);
+    const TickRatePair rate = o.rate ? TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    player.active_rate_pair = rate;
+    player.tick_countdown = rate.a;
+    player.rate_toggle = 0;
+    start_tune(player, block);
+
+    stop_requested = 0;
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+    for (std::uint64_t f = 0; f < frames && !stop_requested; ++f) {
+        wait_retrace(*vga_port);
+        player_clock_frame(player);
+    }
+    player_stop(player);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (trace_file) std::fclose(trace_file);
+    return 0;
+}
+
+} // namespace md

@@ -1,0 +1,12 @@
+// Presentation of a composed frame: one straight copy of the back buffer to the Screen.
+#include "gfx/image.h"
+
+#include <cstring>
+
+namespace md {
+
+void present_frame(VgaPort& vga, ConstImageView back_buffer) {
+    std::memcpy(vga.screen(), back_buffer.data(), IMAGE_BYTES);
+}
+
+} // namespace md

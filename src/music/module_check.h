@@ -1,0 +1,21 @@
+// The gate for every module that comes from outside (a file, a built-in tune at build time): checks
+// each limit and validity rule of the module format without reading outside the given bytes.
+// It does not look at what is only data to the player (texts, instrument images, note values).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace md {
+
+struct ModuleCheck {
+    bool ok;
+    std::size_t offset;  // where the first fault lies (0 when ok)
+    std::string message; // what is wrong, naming the order, pattern or track ("" when ok)
+};
+
+ModuleCheck validate_module(std::span<const std::uint8_t> bytes);
+
+} // namespace md

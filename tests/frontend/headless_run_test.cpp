@@ -1,0 +1,76 @@
+// Whole headless runs: the quit path in the trace, the frame limit, the frame PNGs.
+#include "frontend/headless_rig.h"
+#include "frontend/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace md {
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Options headless(std::vector<std::string> args) {
+    args.insert(args.begin(), "--headless");
+    const ParsedCommandLine p = parse_command_line(args);
+    EXPECT_EQ(p.error, "");
+    return p.options;
+}
+
+TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
+    const std::string trace = ::testing::TempDir() + "quit-trace.txt";
+    std::FILE* out = std::tmpfile();
+    int status = -1;
+    {
+        HeadlessRig rig(headless({"--trace", trace, "--input", "0:press:esc"}), out);
+        status = run_show_headless(rig);
+    }
+    EXPECT_EQ(status, 0);
+    const std::string t = slurp(trace);
+    // The quit path closes the trace: text mode, the sign-off, the exit, in that order.
+    const auto mode03 = t.find("mode 03\n");
+    const auto print = t.find("\nprint \\n");
+    const auto exit = t.find("\nexit\n");
+    ASSERT_NE(mode03, std::string::npos) << t;
+    EXPECT_LT(mode03, print);
+    EXPECT_LT(print, exit);
+    EXPECT_EQ(exit + 6, t.size()) << "exit is the last event";
+    std::rewind(out);
+    char buf[64] = {};
+    EXPECT_GT(std::fread(buf, 1, sizeof buf - 1, out), 2u);
+    EXPECT_EQ(buf[0], '\n') << "the sign-off starts with a line feed";
+    std::fclose(out);
+}
+
+TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
+    const std::string dir = ::testing::TempDir() + "png-frames";
+    std::filesystem::remove_all(dir);
+    HeadlessRig rig(headless({"--frames", "6", "--png", dir, "--png-range", "2-4"}), stdout);
+    EXPECT_EQ(run_show_headless(rig), 3);
+    EXPECT_EQ(rig.vga.frame(), 6u);
+    for (int f = 1; f <= 6; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", f);
+        EXPECT_EQ(std::filesystem::exists(dir + name), f >= 2 && f <= 4) << name;
+    }
+    const std::string png = slurp(dir + "/frame-000002.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(static_cast<unsigned char>(png[24]), 8u) << "bit depth";
+    EXPECT_EQ(static_cast<unsigned char>(png[25]), 3u) << "indexed colour";
+}
+
+TEST(HeadlessRun, UnwritableTraceIsAnOutputError) {
+    EXPECT_THROW(HeadlessRig(headless({"--trace", "/nonexistent/dir/t.txt"}), stdout), OutputError);
+}
+
+} // namespace
+} // namespace md

@@ -1,0 +1,64 @@
+// A fresh Player on a recording chip with one bound tune, for the music tests.
+#pragma once
+
+#include "music/player_start.h"
+#include "music/sequencer.h"
+#include "support/module_builder.h"
+#include "support/recording_ports.h"
+
+#include <gtest/gtest.h>
+
+namespace md::test {
+
+struct TuneFixture {
+    RecordingOpl chip;
+    Player player{&chip};
+    Bytes bytes;
+    TuneBlock block{};
+
+    // Binds and starts the module (asserting it is valid), then forgets the reset's accesses.
+    void start(const ModuleBuilder& builder) {
+        bytes = builder.build();
+        const ModuleCheck check = bind_tune(block, bytes);
+        ASSERT_TRUE(check.ok) << check.message;
+        start_tune(player, block);
+        chip.clear();
+    }
+    // Runs n sequencer ticks.
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) sequencer_tick(player, block);
+    }
+    // Runs ticks up to and including the next row tick.
+    void next_row() {
+        while (block.state.ticks_left != 1) sequencer_tick(player, block);
+        sequencer_tick(player, block);
+    }
+    PlayerState& state() { return block.state; }
+    ChannelState& channel(int ch) { return block.state.channels[ch]; }
+};
+
+// The (register, value) pairs written to one register, in order.
+inline std::vector<std::uint8_t> values_written(const RecordingOpl& chip, std::uint8_t reg) {
+    std::vector<std::uint8_t> out;
+    for (auto [r, v] : chip.writes())
+        if (r == reg) out.push_back(v);
+    return out;
+}
+
+// The linear pitches written to channel ch, decoded from its A0/B0 register pairs (B0 writes with
+// key-on set that follow an A0 write).
+inline std::vector<int> pitches_written(const RecordingOpl& chip, int ch) {
+    std::vector<int> out;
+    int low = -1;
+    for (auto [r, v] : chip.writes()) {
+        if (r == 0xA0 + ch) low = v;
+        if (r == 0xB0 + ch && low >= 0 && (v & 0x20)) {
+            const int f = ((v & 3) << 8) | low;
+            out.push_back(((v >> 2) & 7) * 344 + f - 342);
+            low = -1;
+        }
+    }
+    return out;
+}
+
+} // namespace md::test

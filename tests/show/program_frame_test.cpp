@@ -1,0 +1,119 @@
+// The virtual retrace clock as wait_retrace sees it, and scripted keys on that clock.
+#include "platform/headless_vga.h"
+#include "platform/key_script.h"
+#include "show/program_frame.h"
+#include "show/show.h"
+#include "support/recording_ports.h"
+#include "test_content.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace md {
+namespace {
+
+struct FrameLog : FrameObserver {
+    std::vector<std::uint32_t> frames;
+    void retrace_begins(std::uint32_t frame, const VideoState&) override {
+        frames.push_back(frame);
+    }
+};
+
+TEST(RetraceClock, EachWaitFromTheDisplayPeriodSpansExactlyOneRetrace) {
+    HeadlessVga vga;
+    FrameLog log;
+    vga.attach(log);
+    for (int i = 0; i < 3; ++i) wait_retrace(vga);
+    EXPECT_EQ(log.frames, (std::vector<std::uint32_t>{1, 2, 3}));
+    // After the return we are in the display period.
+    EXPECT_FALSE(vga.in_vertical_retrace());
+}
+
+TEST(RetraceClock, WaitEnteredDuringARetraceReturnsAtItsEnd) {
+    HeadlessVga vga;
+    FrameLog log;
+    vga.attach(log);
+    while (!vga.in_vertical_retrace()) {
+    } // now inside retrace 1
+    ASSERT_EQ(log.frames.size(), 1u);
+    wait_retrace(vga);
+    EXPECT_EQ(log.frames.size(), 1u) << "must not wait for a further retrace";
+    wait_retrace(vga);
+    EXPECT_EQ(log.frames.size(), 2u);
+}
+
+TEST(RetraceClock, FrameLimitStopsAtTheFrameAfterTheLast) {
+    HeadlessVga vga(2);
+    wait_retrace(vga);
+    wait_retrace(vga);
+    EXPECT_THROW(wait_retrace(vga), FrameLimitReached);
+    EXPECT_EQ(vga.frame(), 2u);
+}
+
+// Key events happen when their frame's retrace begins: a raw poll after the N-th wait_retrace
+// sees frame N's event and not frame N+1's.
+TEST(KeyScriptTiming, EventsLandWhenTheirFrameBegins) {
+    HeadlessVga vga;
+    PcKeyboard kb;
+    KeyScript script(kb,
+                     parse_key_script("0:press:a,2:press:esc,3:release:esc,5:tap:enter").events);
+    vga.attach(script);
+    script.start();
+    EXPECT_EQ(kb.last_scan_code(), 0x1E); // frame 0: before the program starts
+    std::vector<std::uint8_t> seen;
+    for (int f = 1; f <= 5; ++f) {
+        wait_retrace(vga);
+        seen.push_back(kb.last_scan_code());
+        EXPECT_EQ(escape_held(kb), f == 2) << "frame " << f;
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x1E, 0x01, 0x81, 0x81, 0x9C}));
+    // a, esc and the tapped enter all wait in the queue.
+    EXPECT_EQ(kb.queued(), 3);
+}
+
+} // namespace
+} // namespace md
+
+namespace md {
+namespace {
+
+// Records the order of the quit path's calls across the four ports.
+struct QuitOrder : VgaPort {
+    std::vector<std::string>& log;
+    const test::RecordingOpl& opl;
+    QuitOrder(std::vector<std::string>& l, const test::RecordingOpl& o) : log(l), opl(o) {}
+    void set_graphics_mode() override { log.push_back("graphics"); }
+    void set_text_mode() override {
+        log.push_back("text after " + std::to_string(opl.writes().size()) + " writes");
+    }
+    void set_dac_entries(std::uint8_t, const std::uint8_t*, std::size_t) override {}
+    void write_dac_bytes(const std::uint8_t*, std::size_t) override {}
+    bool in_vertical_retrace() override { return false; }
+    std::uint8_t* screen() override { return nullptr; }
+};
+
+TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
+    std::vector<std::string> log;
+    test::RecordingOpl opl;
+    QuitOrder vga(log, opl);
+    test::FakeKeyboard kb;
+    test::FakeDos dos;
+    const test::TestContent content;
+    const ShowContent views = content.content();
+    const auto show = std::make_unique<Show>(Ports{vga, kb, dos, opl}, views);
+    EXPECT_THROW(quit_show(*show), ProgramExit);
+    // The chip reset (probe, then 0x01..0xFF and 0x01 = 0x20) all happened before text mode.
+    const auto writes = opl.writes();
+    ASSERT_GT(writes.size(), 255u);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"text after " + std::to_string(writes.size()) + " writes"}));
+    EXPECT_EQ(writes.back(), (std::pair<std::uint8_t, std::uint8_t>{0x01, 0x20}));
+    EXPECT_TRUE(dos.exited);
+    EXPECT_EQ(dos.printed.front(), '\n');
+}
+
+} // namespace
+} // namespace md
