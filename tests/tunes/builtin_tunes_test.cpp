@@ -5,6 +5,7 @@
 #include "compile.h"
 #include "module_read.h"
 #include "music/module_check.h"
+#include "music/module_info.h"
 #include "notation_write.h"
 #include "play_order.h"
 #include "res/tunes.h"
@@ -101,10 +102,14 @@ TEST_P(BuiltInTune, CarriesTheTempoMarkOfItsTickRate) {
 }
 
 TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
+    const auto& pair = md::res::TICK_RATE_PAIRS[index_];
+    double player_seconds = md::song_duration_seconds(bytes_, md::TickRatePair{pair[0], pair[1]});
+    EXPECT_GE(player_seconds, 90.0);
+    // The preview's play-through agrees with the player's own count to within a tick.
     PlayThrough play = play_through(tune_);
     ASSERT_TRUE(play.loops);
     double seconds = (play.total_ticks + DEFAULT_SPEED) / ticks_per_second(index_);
-    EXPECT_GE(seconds, 90.0);
+    EXPECT_NEAR(seconds, player_seconds, 1.0 / ticks_per_second(index_));
     EXPECT_GT(play.rows[play.loop_row].order_index, 0) << "the song repeats from its intro";
     EXPECT_GE(tune_.patterns.size(), 6u);
 }
