@@ -114,9 +114,22 @@ TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
     EXPECT_GE(tune_.patterns.size(), 6u);
 }
 
-TEST_P(BuiltInTune, HasATitleForTheMenuAndInstrumentsOfItsOwn) {
+// Line n (1..9) of the menu's title list, assets/texts/titles.txt ('#' lines are comments).
+std::string menu_title(int n) {
+    std::ifstream in(fs::path(std::getenv("MUSICDISK_SOURCE_DIR")) / "assets" / "texts" /
+                     "titles.txt");
+    std::string line;
+    int seen = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (++seen == n) return line;
+    }
+    return "";
+}
+
+TEST_P(BuiltInTune, HasTheMenusTitleAndInstrumentsOfItsOwn) {
     EXPECT_FALSE(tune_.title.empty());
-    EXPECT_LE(tune_.title.size(), 19u); // the menu's title width
+    EXPECT_EQ(tune_.title, menu_title(GetParam()));
     std::set<Registers> mine;
     for (const Instrument& ins : tune_.instruments) {
         if (ins.defined) mine.insert(ins.registers);
