@@ -90,7 +90,7 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
         int tremolo = tremolo_attenuation(chip.tremolo_counter, tremolo_depth(r));
 
         std::int32_t sum = 0;
-        for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+        for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
             Opl2Operator& mod = chip.ops[2 * channel];
             Opl2Operator& car = chip.ops[2 * channel + 1];
             bool key = key_on(r, channel);

@@ -28,11 +28,11 @@ namespace md {
 // Operator offsets: 0x00..0x05, 0x08..0x0D, 0x10..0x15. Channel c has its modulator at
 // OPERATOR_OFFSETS[c] and its carrier 3 further on.
 
-inline constexpr int CHANNEL_COUNT = 9;
+inline constexpr int OPL2_CHANNEL_COUNT = 9;
 inline constexpr int OPERATOR_COUNT = 18;
 
 // Register offset of each channel's modulator; the carrier is at the offset plus 3.
-inline constexpr std::array<std::uint8_t, CHANNEL_COUNT> OPERATOR_OFFSETS = {
+inline constexpr std::array<std::uint8_t, OPL2_CHANNEL_COUNT> OPERATOR_OFFSETS = {
     0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 
 using RegisterFile = std::array<std::uint8_t, 256>;
