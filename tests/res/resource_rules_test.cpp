@@ -53,7 +53,7 @@ TEST_F(ResourceRules, RefuseWrongDimensions) {
     auto d = broken([](ResourceSet& s) { s.left_arrow = Image::blank(5, 6, {"arrows.txt", 8}); });
     EXPECT_TRUE(d.mentions("arrows.txt:8: LEFT_ARROW_SPRITE is 5x6, must be 5x7")) << first(d);
     d = broken([](ResourceSet& s) { s.rising_sprites[2] = s.rising_sprites[1]; });
-    EXPECT_TRUE(d.mentions("RISING_SPRITE_2 is 18x17, must be 15x13")) << first(d);
+    EXPECT_TRUE(d.mentions("RISING_SPRITES[2] is 18x17, must be 15x13")) << first(d);
     d = broken([](ResourceSet& s) { s.menu_picture.height = 199; });
     EXPECT_TRUE(d.mentions("MENU_PICTURE is 320x199, must be 320x200")) << first(d);
 }
@@ -75,7 +75,7 @@ TEST_F(ResourceRules, RefuseColoursOutsideEachRange) {
         {[](ResourceSet& s) { s.left_arrow.at(0, 0) = 251; },
          "LEFT_ARROW_SPRITE pixel (0, 0) has colour 251, outside 252..253"},
         {[](ResourceSet& s) { s.rising_sprites[3].at(5, 5) = 137; },
-         "RISING_SPRITE_3 pixel (5, 5) has colour 137, outside 138..152"},
+         "RISING_SPRITES[3] pixel (5, 5) has colour 137, outside 138..152"},
         {[](ResourceSet& s) {
              s.end_palette[0] = {0, 0, 4};
          },

@@ -19,14 +19,14 @@ struct SpriteRule {
 
 const std::map<std::string, std::size_t>& size_table() {
     static const std::map<std::string, std::size_t> sizes = {
-        {"MENU_PICTURE", 64000},    {"END_PICTURE", 64800},   {"TOP_SPRITE", 8604},
-        {"RIGHT_SPRITE", 11930},    {"BANNER_SPRITE", 1257},  {"LEFT_ARROW_SPRITE", 39},
-        {"RIGHT_ARROW_SPRITE", 39}, {"RISING_SPRITE_0", 466}, {"RISING_SPRITE_1", 310},
-        {"RISING_SPRITE_2", 199},   {"RISING_SPRITE_3", 114}, {"TEXT_FONT", 3780},
-        {"SCROLL_FONT", 3780},      {"GLYPH_MAP", 66},        {"SLOGANS", 768},
-        {"TITLE_TABLE", 200},       {"SCROLL_TEXT", 1898},    {"SCROLL_IMAGE", 1400},
-        {"SIGN_OFF", 40},           {"START_PALETTE", 768},   {"WHITE_PALETTE", 768},
-        {"MENU_PALETTE", 768},      {"GLOW_RAMP", 48},        {"CYCLE_COLOURS", 48},
+        {"MENU_PICTURE", 64000},    {"END_PICTURE", 64800},     {"TOP_SPRITE", 8604},
+        {"RIGHT_SPRITE", 11930},    {"BANNER_SPRITE", 1257},    {"LEFT_ARROW_SPRITE", 39},
+        {"RIGHT_ARROW_SPRITE", 39}, {"RISING_SPRITES[0]", 466}, {"RISING_SPRITES[1]", 310},
+        {"RISING_SPRITES[2]", 199}, {"RISING_SPRITES[3]", 114}, {"TEXT_FONT", 3780},
+        {"SCROLL_FONT", 3780},      {"GLYPH_MAP", 66},          {"SLOGANS", 768},
+        {"TITLE_TABLE", 200},       {"SCROLL_TEXT", 1898},      {"SCROLL_IMAGE", 1400},
+        {"SIGN_OFF", 40},           {"START_PALETTE", 768},     {"WHITE_PALETTE", 768},
+        {"MENU_PALETTE", 768},      {"GLOW_RAMP", 48},          {"CYCLE_COLOURS", 48},
         {"RANDOM_X", 2048}};
     return sizes;
 }
@@ -56,9 +56,9 @@ void check_images(const ResourceSet& set, Diagnostics& diag) {
     const SpriteRule sprites[] = {
         {"TOP_SPRITE", 172, 50, {{{17, 31}}}},        {"RIGHT_SPRITE", 89, 134, {{{33, 95}}}},
         {"BANNER_SPRITE", 7, 179, {{{251, 253}}}},    {"LEFT_ARROW_SPRITE", 5, 7, {{{252, 253}}}},
-        {"RIGHT_ARROW_SPRITE", 5, 7, {{{252, 253}}}}, {"RISING_SPRITE_0", 22, 21, rising},
-        {"RISING_SPRITE_1", 18, 17, rising},          {"RISING_SPRITE_2", 15, 13, rising},
-        {"RISING_SPRITE_3", 11, 10, rising},
+        {"RIGHT_ARROW_SPRITE", 5, 7, {{{252, 253}}}}, {"RISING_SPRITES[0]", 22, 21, rising},
+        {"RISING_SPRITES[1]", 18, 17, rising},        {"RISING_SPRITES[2]", 15, 13, rising},
+        {"RISING_SPRITES[3]", 11, 10, rising},
     };
     const Image* images[] = {
         &set.top_sprite,        &set.right_sprite,      &set.banner_sprite,
