@@ -198,9 +198,17 @@ TEST_F(ResourceRules, RefuseABrightGroundUnderTheSlogan) {
     EXPECT_TRUE(d.ok()) << first(d);
 }
 
-TEST_F(ResourceRules, ASizeFaultIsReportedOnceWhenItsCauseIsKnown) {
+TEST_F(ResourceRules, EachFaultIsReportedOnce) {
+    // A size that follows from a text's length is not reported again as a size.
     auto d = broken([](ResourceSet& s) { s.scroll_text += "X"; });
     EXPECT_EQ(d.errors.size(), 1u) << first(d);
+    // A title the reader has refused at its line is not refused again by the table's rules.
+    ResourceSet set = *real;
+    set.titles[5] = "PIXEL STORM: REDUX!";
+    Diagnostics diag;
+    diag.error({set.titles_ref.file, 6}, "the reader's message");
+    check_resource_set(set, diag);
+    EXPECT_EQ(diag.errors.size(), 1u) << diag.errors.back();
 }
 
 } // namespace

@@ -76,7 +76,8 @@ void check_images(const ResourceSet& set, Diagnostics& diag) {
         diag.error(set.end_pixels.origin, "END_PICTURE's palette entry 0 must be black");
 }
 
-// Titles, slogans, the sign-off and the scroll text as they will be stored.
+// Titles, slogans, the sign-off and the scroll text as they will be stored. A text whose file the
+// reader has already faulted is left alone: its line-by-line messages say more.
 void check_texts(const ResourceSet& set, Diagnostics& diag) {
     auto check_set = [&](const std::string& text, bool (*allowed)(char), const SourceRef& at,
                          const std::string& what) {
@@ -87,27 +88,37 @@ void check_texts(const ResourceSet& set, Diagnostics& diag) {
                 return;
             }
     };
-    if (set.titles.size() != TITLE_COUNT)
-        diag.error(set.titles_ref, "TITLE_TABLE needs exactly 9 titles");
-    for (const std::string& t : set.titles) {
-        if (t.size() != TITLE_LENGTH)
-            diag.error(set.titles_ref, "title '" + t + "' is not 19 characters");
-        check_set(t, allowed_in_text, set.titles_ref, "a title");
+    auto unread = [&](const SourceRef& at) { return !diag.has_error_in(at.file); };
+    if (unread(set.titles_ref)) {
+        if (set.titles.size() != TITLE_COUNT)
+            diag.error(set.titles_ref, "TITLE_TABLE needs exactly 9 titles");
+        for (const std::string& t : set.titles) {
+            if (t.size() != TITLE_LENGTH)
+                diag.error(set.titles_ref, "title '" + t + "' is not 19 characters");
+            check_set(t, allowed_in_text, set.titles_ref, "a title");
+        }
     }
-    if (set.slogan_lines.size() != 2 * SLOGAN_COUNT)
-        diag.error(set.slogans_ref, "SLOGANS needs exactly 12 slogans of 2 lines");
-    for (const std::string& l : set.slogan_lines) {
-        if (l.size() != SLOGAN_LINE_LENGTH)
-            diag.error(set.slogans_ref, "slogan line '" + l + "' is not 31 characters");
-        check_set(l, allowed_in_text, set.slogans_ref, "a slogan");
+    if (unread(set.slogans_ref)) {
+        if (set.slogan_lines.size() != 2 * SLOGAN_COUNT)
+            diag.error(set.slogans_ref, "SLOGANS needs exactly 12 slogans of 2 lines");
+        for (const std::string& l : set.slogan_lines) {
+            if (l.size() != SLOGAN_LINE_LENGTH)
+                diag.error(set.slogans_ref, "slogan line '" + l + "' is not 31 characters");
+            check_set(l, allowed_in_text, set.slogans_ref, "a slogan");
+        }
     }
-    if (set.scroll_text.size() != SCROLL_TEXT_LENGTH)
-        diag.error(set.scroll_text_ref, "SCROLL_TEXT must be exactly 1897 characters");
-    check_set(set.scroll_text, allowed_in_scroll_text, set.scroll_text_ref, "the scroll text");
-    if (set.sign_off_text.size() > SIGN_OFF_LENGTH)
-        diag.error(set.sign_off_ref, "SIGN_OFF's line is longer than 35 characters");
-    check_set(set.sign_off_text, allowed_in_text, set.sign_off_ref, "the sign-off");
-    check_set(set.banner_text, allowed_in_text, set.banner_ref, "the banner");
+    if (unread(set.scroll_text_ref)) {
+        if (set.scroll_text.size() != SCROLL_TEXT_LENGTH)
+            diag.error(set.scroll_text_ref, "SCROLL_TEXT must be exactly 1897 characters");
+        check_set(set.scroll_text, allowed_in_scroll_text, set.scroll_text_ref, "the scroll text");
+    }
+    if (unread(set.sign_off_ref)) {
+        if (set.sign_off_text.size() > SIGN_OFF_LENGTH)
+            diag.error(set.sign_off_ref, "SIGN_OFF's line is longer than 35 characters");
+        check_set(set.sign_off_text, allowed_in_text, set.sign_off_ref, "the sign-off");
+    }
+    if (unread(set.banner_ref))
+        check_set(set.banner_text, allowed_in_text, set.banner_ref, "the banner");
 }
 
 // SCROLL_FONT, BANNER_SPRITE and SCROLL_IMAGE must be exactly what TEXT_FONT makes of them.
