@@ -2,6 +2,8 @@
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +28,7 @@ Options headless(std::vector<std::string> args) {
 }
 
 TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
-    const std::string trace = ::testing::TempDir() + "quit-trace.txt";
+    const std::string trace = test::temp_path("quit-trace.txt");
     std::FILE* out = std::tmpfile();
     int status = -1;
     {
@@ -51,7 +53,7 @@ TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
 }
 
 TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
-    const std::string dir = ::testing::TempDir() + "png-frames";
+    const std::string dir = test::temp_path("png-frames");
     std::filesystem::remove_all(dir);
     HeadlessRig rig(headless({"--frames", "6", "--png", dir, "--png-range", "2-4"}), stdout);
     EXPECT_EQ(run_show_headless(rig), 3);
@@ -86,9 +88,9 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
 
 // The quit path ends the run by an exception; the audio files must still be complete.
 TEST(HeadlessRun, AudioFilesAreCompleteAfterTheQuitPath) {
-    const std::string wav = ::testing::TempDir() + "quit.wav";
-    const std::string vgm = ::testing::TempDir() + "quit.vgm";
-    const std::string wav44 = ::testing::TempDir() + "quit44.wav";
+    const std::string wav = test::temp_path("quit.wav");
+    const std::string vgm = test::temp_path("quit.vgm");
+    const std::string wav44 = test::temp_path("quit44.wav");
     {
         HeadlessRig rig(headless({"--wav", wav, "--vgm", vgm, "--input", "70:press:esc"}), stdout);
         EXPECT_EQ(run_show_headless(rig), 0);

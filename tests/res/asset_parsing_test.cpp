@@ -40,8 +40,8 @@ TEST(AsciiArt, RefusesMalformedBlocksAtTheirLine) {
     for (const Case& c : cases) {
         Diagnostics diag;
         art(c.text, diag);
-        EXPECT_TRUE(diag.mentions(c.message)) << c.text << "\n got: "
-                                              << (diag.ok() ? "nothing" : diag.errors[0]);
+        EXPECT_TRUE(diag.mentions(c.message))
+            << c.text << "\n got: " << (diag.ok() ? "nothing" : diag.errors[0]);
     }
 }
 
@@ -67,7 +67,8 @@ TEST(Texts, RefuseWhatDoesNotFitOrHasNoGlyph) {
         return t;
     };
     const Case cases[] = {
-        {"title", titles("A TITLE OF TWENTY CH"), "t.txt:1: the title is 20 characters, at most 19"},
+        {"title", titles("A TITLE OF TWENTY CH"),
+         "t.txt:1: the title is 20 characters, at most 19"},
         {"title", titles("TIME: NOW"), "t.txt:1: character ':' at column 5 is not in the font's"},
         {"title", titles("lower"), "t.txt:1: character 'l' at column 1"},
         {"title", "ONE\nTWO\n", "t.txt:2: there are 2 titles, the menu has exactly 9"},
@@ -96,8 +97,8 @@ TEST(Texts, RefuseWhatDoesNotFitOrHasNoGlyph) {
 
 TEST(Texts, ScrollTextJoinsTrimmedLinesWithOneSpace) {
     Diagnostics diag;
-    std::string text = read_scroll_text(source_text_from("s.txt", "# head\n  HELLO  \n\nWORLD\n"),
-                                        diag);
+    std::string text =
+        read_scroll_text(source_text_from("s.txt", "# head\n  HELLO  \n\nWORLD\n"), diag);
     EXPECT_EQ(text, "HELLO WORLD");
 }
 

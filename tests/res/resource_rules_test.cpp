@@ -53,7 +53,7 @@ TEST_F(ResourceRules, RefuseWrongDimensions) {
     auto d = broken([](ResourceSet& s) { s.left_arrow = Image::blank(5, 6, {"arrows.txt", 8}); });
     EXPECT_TRUE(d.mentions("arrows.txt:8: LEFT_ARROW_SPRITE is 5x6, must be 5x7")) << first(d);
     d = broken([](ResourceSet& s) { s.rising_sprites[2] = s.rising_sprites[1]; });
-    EXPECT_TRUE(d.mentions("RISING_SPRITE_2 is 18x17, must be 15x13")) << first(d);
+    EXPECT_TRUE(d.mentions("RISING_SPRITES[2] is 18x17, must be 15x13")) << first(d);
     d = broken([](ResourceSet& s) { s.menu_picture.height = 199; });
     EXPECT_TRUE(d.mentions("MENU_PICTURE is 320x199, must be 320x200")) << first(d);
 }
@@ -75,8 +75,10 @@ TEST_F(ResourceRules, RefuseColoursOutsideEachRange) {
         {[](ResourceSet& s) { s.left_arrow.at(0, 0) = 251; },
          "LEFT_ARROW_SPRITE pixel (0, 0) has colour 251, outside 252..253"},
         {[](ResourceSet& s) { s.rising_sprites[3].at(5, 5) = 137; },
-         "RISING_SPRITE_3 pixel (5, 5) has colour 137, outside 138..152"},
-        {[](ResourceSet& s) { s.end_palette[0] = {0, 0, 4}; },
+         "RISING_SPRITES[3] pixel (5, 5) has colour 137, outside 138..152"},
+        {[](ResourceSet& s) {
+             s.end_palette[0] = {0, 0, 4};
+         },
          "END_PICTURE's palette entry 0 must be black"},
     };
     for (const Case& c : cases) {
@@ -88,8 +90,8 @@ TEST_F(ResourceRules, RefuseColoursOutsideEachRange) {
 TEST_F(ResourceRules, ColourFaultsInAsciiArtPointAtTheRow) {
     ASSERT_FALSE(real->right_arrow.row_lines.empty());
     auto d = broken([](ResourceSet& s) { s.right_arrow.at(2, 3) = 138; });
-    std::string where = real->right_arrow.origin.file + ":" +
-                        std::to_string(real->right_arrow.row_lines[3]) + ":";
+    std::string where =
+        real->right_arrow.origin.file + ":" + std::to_string(real->right_arrow.row_lines[3]) + ":";
     EXPECT_TRUE(d.mentions(where + " RIGHT_ARROW_SPRITE pixel (2, 3)")) << first(d);
 }
 
@@ -140,7 +142,8 @@ TEST_F(ResourceRules, RefuseBrokenPalettes) {
         const char* message;
     };
     const Case cases[] = {
-        {[](ResourceSet& s) { s.menu_palette[767] = 0; }, "entry 255 must be stored as (64, 64, 64)"},
+        {[](ResourceSet& s) { s.menu_palette[767] = 0; },
+         "entry 255 must be stored as (64, 64, 64)"},
         {[](ResourceSet& s) {
              for (std::uint8_t& c : s.menu_palette)
                  if (c > 63 && &c < &s.menu_palette[765]) {
@@ -150,15 +153,26 @@ TEST_F(ResourceRules, RefuseBrokenPalettes) {
          },
          "must store exactly 232 components above 63, not 231"},
         {[](ResourceSet& s) { s.menu_palette[2] = 5; }, "entry 0 must be black"},
-        {[](ResourceSet& s) { s.menu_palette[9 * 3 + 1] = 0; s.menu_palette[9 * 3] = 0; s.menu_palette[9 * 3 + 2] = 0; },
+        {[](ResourceSet& s) {
+             s.menu_palette[9 * 3 + 1] = 0;
+             s.menu_palette[9 * 3] = 0;
+             s.menu_palette[9 * 3 + 2] = 0;
+         },
          "entry 9 is darker than 8"},
-        {[](ResourceSet& s) { s.menu_palette[131 * 3] = s.menu_palette[131 * 3 + 1] = s.menu_palette[131 * 3 + 2] = 63; },
+        {[](ResourceSet& s) {
+             s.menu_palette[131 * 3] = s.menu_palette[131 * 3 + 1] = s.menu_palette[131 * 3 + 2] =
+                 63;
+         },
          "entries 128..137 must darken from white; entry 131"},
-        {[](ResourceSet& s) { s.menu_palette[249 * 3] ^= 1; }, "entry 249 must hold the colour of entry 252"},
-        {[](ResourceSet& s) { s.glow_ramp[9 * 3 + 2] &= 63; }, "nine components with the top bits set"},
+        {[](ResourceSet& s) { s.menu_palette[249 * 3] ^= 1; },
+         "entry 249 must hold the colour of entry 252"},
+        {[](ResourceSet& s) { s.glow_ramp[9 * 3 + 2] &= 63; },
+         "nine components with the top bits set"},
         {[](ResourceSet& s) { s.glow_ramp[4] = 2; }, "GLOW_RAMP component 4 does not reduce"},
-        {[](ResourceSet& s) { s.cycle_colours[47] = 1; }, "CYCLE_COLOURS must hold the given colours"},
-        {[](ResourceSet& s) { s.white_palette[100] = 62; }, "WHITE_PALETTE must be all (63, 63, 63)"},
+        {[](ResourceSet& s) { s.cycle_colours[47] = 1; },
+         "CYCLE_COLOURS must hold the given colours"},
+        {[](ResourceSet& s) { s.white_palette[100] = 62; },
+         "WHITE_PALETTE must be all (63, 63, 63)"},
     };
     for (const Case& c : cases) {
         Diagnostics d = broken(c.change);
@@ -184,9 +198,17 @@ TEST_F(ResourceRules, RefuseABrightGroundUnderTheSlogan) {
     EXPECT_TRUE(d.ok()) << first(d);
 }
 
-TEST_F(ResourceRules, ASizeFaultIsReportedOnceWhenItsCauseIsKnown) {
+TEST_F(ResourceRules, EachFaultIsReportedOnce) {
+    // A size that follows from a text's length is not reported again as a size.
     auto d = broken([](ResourceSet& s) { s.scroll_text += "X"; });
     EXPECT_EQ(d.errors.size(), 1u) << first(d);
+    // A title the reader has refused at its line is not refused again by the table's rules.
+    ResourceSet set = *real;
+    set.titles[5] = "PIXEL STORM: REDUX!";
+    Diagnostics diag;
+    diag.error({set.titles_ref.file, 6}, "the reader's message");
+    check_resource_set(set, diag);
+    EXPECT_EQ(diag.errors.size(), 1u) << diag.errors.back();
 }
 
 } // namespace

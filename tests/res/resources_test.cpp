@@ -13,8 +13,12 @@
 namespace md::res {
 namespace {
 
-int be16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] << 8 | p[1]); }
-int le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+int be16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(p[0] << 8 | p[1]);
+}
+int le16(const std::uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
 
 bool in_font(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -45,9 +49,9 @@ TEST(MenuPicture, UsesTheBackdropColoursOnly) {
 
 TEST(TitleTable, WalksToExactlyNineTitlesAtTheirRows) {
     const int columns[9] = {45, 41, 45, 45, 41, 40, 45, 41, 41};
-    const char* names[9] = {"NEON SUNRISE", "RUBBER BAND FUNK", "GLASS OCEAN",
-                            "CATACOMBS",    "VOLTAGE RUSH",     "PIXEL STORM",
-                            "MIDNIGHT SHUFFLE", "IRON PARADE",  "GOODNIGHT CIRCUIT"};
+    const char* names[9] = {"NEON SUNRISE",     "RUBBER BAND FUNK", "GLASS OCEAN",
+                            "CATACOMBS",        "VOLTAGE RUSH",     "PIXEL STORM",
+                            "MIDNIGHT SHUFFLE", "IRON PARADE",      "GOODNIGHT CIRCUIT"};
     ASSERT_EQ(le16(TITLE_TABLE), 9);
     std::size_t at = 2;
     for (int i = 0; i < 9; ++i) {
@@ -81,7 +85,8 @@ TEST(Texts, SlogansScrollTextAndSignOffKeepTheirLayouts) {
     EXPECT_EQ(SIGN_OFF[0], '\n');
     std::string line(reinterpret_cast<const char*>(SIGN_OFF + 1), 35);
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), in_font)) << line;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SIGN_OFF + 36), 4), std::string("\n\r$\0", 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SIGN_OFF + 36), 4),
+              std::string("\n\r$\0", 4));
 }
 
 TEST(Sprites, HeadersAndColoursMatchTheirUse) {
@@ -156,10 +161,10 @@ TEST(Palettes, StoredFormsReduceToTheirColours) {
     EXPECT_TRUE(std::all_of(WHITE_PALETTE, WHITE_PALETTE + 768, [](int c) { return c == 63; }));
     EXPECT_EQ(std::count_if(MENU_PALETTE, MENU_PALETTE + 768, [](int c) { return c > 63; }), 232);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(MENU_PALETTE[765 + c], 64);           // entry 255 black once masked
-        EXPECT_EQ(MENU_PALETTE[254 * 3 + c] & 63, 63);  // entry 254 white
-        EXPECT_EQ(MENU_PALETTE[128 * 3 + c] & 63, 63);  // the bars' white
-        EXPECT_EQ(MENU_PALETTE[c] & 63, 0);             // the backdrop starts at black
+        EXPECT_EQ(MENU_PALETTE[765 + c], 64);          // entry 255 black once masked
+        EXPECT_EQ(MENU_PALETTE[254 * 3 + c] & 63, 63); // entry 254 white
+        EXPECT_EQ(MENU_PALETTE[128 * 3 + c] & 63, 63); // the bars' white
+        EXPECT_EQ(MENU_PALETTE[c] & 63, 0);            // the backdrop starts at black
         for (int e = 248; e <= 250; ++e)
             EXPECT_EQ(MENU_PALETTE[e * 3 + c] & 63, MENU_PALETTE[(e + 3) * 3 + c] & 63) << e;
     }
@@ -178,7 +183,8 @@ TEST(Palettes, StoredFormsReduceToTheirColours) {
 }
 
 TEST(RandomX, StartsWithTheGivenSixteenAndStaysInRange) {
-    const int start[16] = {105, 35, 154, 63, 168, 114, 216, 20, 180, 70, 100, 215, 181, 75, 157, 83};
+    const int start[16] = {105, 35, 154, 63,  168, 114, 216, 20,
+                           180, 70, 100, 215, 181, 75,  157, 83};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(RANDOM_X[i], start[i]);
     EXPECT_TRUE(std::all_of(RANDOM_X, RANDOM_X + 1024, [](int x) { return x >= 15 && x <= 224; }));
     std::set<int> distinct(RANDOM_X, RANDOM_X + 1024);

@@ -4,6 +4,8 @@
 #include "frontend/options.h"
 #include "platform/frame_observer.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,7 +51,7 @@ class Recorder : public FrameObserver {
 } // namespace
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options) {
-    const std::string trace_path = ::testing::TempDir() + "show-run-trace.txt";
+    const std::string trace_path = test::temp_path("trace.txt");
     const ParsedCommandLine parsed =
         parse_command_line({"--headless", "--input", options.keys, "--hundredths",
                             options.hundredths, "--trace", trace_path, "--frames", "5000"});

@@ -77,8 +77,8 @@ std::vector<ResourceBytes> resource_bytes(const ResourceSet& set) {
         {"RIGHT_ARROW_SPRITE", sprite_bytes(set.right_arrow)},
     };
     for (int layer = 0; layer < 4; ++layer)
-        all.push_back(
-            {"RISING_SPRITE_" + std::to_string(layer), sprite_bytes(set.rising_sprites[layer])});
+        all.push_back({"RISING_SPRITES[" + std::to_string(layer) + "]",
+                       sprite_bytes(set.rising_sprites[layer])});
     std::vector<ResourceBytes> rest = {
         {"TEXT_FONT", set.text_font},
         {"SCROLL_FONT", set.scroll_font},
