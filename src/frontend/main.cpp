@@ -1,6 +1,7 @@
 // musicdisk's entry: parse the command line, run the chosen command, and turn the ways a run can
 // end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
 #include "frontend/headless_rig.h"
+#include "frontend/info_command.h"
 #include "frontend/options.h"
 #include "frontend/tune_command.h"
 #include "frontend/window_mode.h"
@@ -34,11 +35,10 @@ int main(int argc, char** argv) {
         }
         case Command::Tune:
             return run_tune_command(o, stderr);
+        case Command::Info:
+            return run_info_command(o, stdout, stderr);
         case Command::Window:
             return run_show_window(o, stderr);
-        case Command::Info:
-            std::fprintf(stderr, "musicdisk: the window mode is not built yet; use --headless\n");
-            return 1;
         }
     } catch (const OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());

@@ -1,19 +1,70 @@
-// The whole show: start-up, the phases in their fixed order, and quit_show, the single way out.
-// A front end builds the ports, makes a Show and calls run_show, which ends through exit_program.
+// The whole show: the Show value that owns every image, palette, animation state and the player,
+// the start-up, the phases in their fixed order, and quit_show, the single way out. A front end
+// builds the ports and the content, makes a Show and calls run_show, which ends by exit_program.
 #pragma once
 
+#include "gfx/arrows.h"
+#include "gfx/colour_cycle.h"
+#include "gfx/image.h"
+#include "gfx/palette.h"
+#include "gfx/rising_objects.h"
+#include "gfx/scroller.h"
+#include "gfx/sine_table.h"
+#include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "music/player_state.h"
+#include "show/show_content.h"
 #include "show/show_state.h"
+
+#include <array>
+#include <cstdint>
 
 namespace md {
 
+struct Show;
+
+// One displayed frame with the music going, for white_flash: wait_retrace, player_clock_frame.
+class ShowFrame : public FrameTicker {
+  public:
+    explicit ShowFrame(Show& show) : show_(show) {}
+    void frame() override;
+
+  private:
+    Show& show_;
+};
+
 struct Show {
-    explicit Show(Ports p) : ports(p), player{&p.opl} {}
+    // Working copies of the content it changes; views of the rest. Nothing is allocated later.
+    Show(Ports ports, const ShowContent& content);
+    Show(const Show&) = delete;
+    Show& operator=(const Show&) = delete;
 
     Ports ports;
+    const ShowContent& content;
     ShowState state;
+
+    Image menu_picture;                                    // MENU_PICTURE, composed at start-up
+    Image back_buffer{};                                   // where each menu frame is composed
+    std::array<std::uint8_t, RAW_IMAGE_BYTES> end_picture; // END_PICTURE, the slogan drawn in
+    PaletteState palettes;
+    SineTable sine_table{};
+    ScrollerState scroller;
+    RisingState rising;
+    ArrowState arrows;
+    ColourCycle cycle;
+
+    Sprite top_sprite, right_sprite, banner_sprite, left_arrow, right_arrow;
+    RisingSprites rising_sprites;
+    Font text_font, scroll_font;
+
     Player player;
+    std::array<TuneBlock, TUNE_COUNT> tunes{};
+    ShowFrame frame_step{*this};
 };
+
+// Start-up in its fixed order: slogan, graphics mode, black DAC, palettes masked, sine table,
+// rising sprites placed, menu picture composed and copied, tune 1 set up and started, presented.
+void start_up(Show& show);
 
 // Start-up, then the phases; ends by quit_show, so it never returns normally.
 [[noreturn]] void run_show(Show& show);

@@ -2,6 +2,7 @@
 // every test starts from a fresh one; nothing here is global.
 #pragma once
 
+#include "gfx/sprite.h"
 #include "platform/dos_services.h"
 #include "platform/keyboard_port.h"
 #include "platform/opl_port.h"
@@ -31,6 +32,7 @@ struct ShowState {
     std::uint16_t intro_fade_step = 0; // the intro's fade of colours 0..15
     std::uint32_t banner_position = 0; // 1/256 row
     std::int32_t banner_speed = 0;     // 1/256 row per frame
+    SavedRect banner_rect;             // the banner's last drawing
 };
 
 } // namespace md

@@ -4,9 +4,11 @@
 #include "show/program_frame.h"
 #include "show/show.h"
 #include "support/recording_ports.h"
+#include "test_content.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,10 @@ TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
     QuitOrder vga(log, opl);
     test::FakeKeyboard kb;
     test::FakeDos dos;
-    Show show(Ports{vga, kb, dos, opl});
-    EXPECT_THROW(quit_show(show), ProgramExit);
+    const test::TestContent content;
+    const ShowContent views = content.content();
+    const auto show = std::make_unique<Show>(Ports{vga, kb, dos, opl}, views);
+    EXPECT_THROW(quit_show(*show), ProgramExit);
     // The chip reset (probe, then 0x01..0xFF and 0x01 = 0x20) all happened before text mode.
     const auto writes = opl.writes();
     ASSERT_GT(writes.size(), 255u);

@@ -35,7 +35,10 @@ TEST(ModuleWrite, EventPacksItsFieldsIntoParameterAndWord) {
     EXPECT_EQ(bytes[3], 0x80 + 63);
     Cell max{false, 12, 7, 26, 15, 127};
     EXPECT_EQ(pack_event_word(max), 0xCFAF);
-    EXPECT_EQ(unpack_event(127, 0xCFAF), max);
+    Column one{};
+    one[0] = max;
+    std::vector<std::uint8_t> packed = encode_column(one);
+    EXPECT_EQ(cell_of(md::decode_event(md::Module{packed}, 0).event), max);
 }
 
 TEST(ModuleWrite, EmptyRowsBecomeRunsAndEventsStayEvents) {

@@ -1,7 +1,7 @@
 // Broken sources are refused with the file, the line of the fault and a message that says what
 // is wrong; every fault of a file is reported in one run.
 #include "compile.h"
-#include "raw_module.h"
+#include "test_name.h"
 
 #include <gtest/gtest.h>
 

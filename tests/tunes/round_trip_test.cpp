@@ -4,15 +4,14 @@
 #include "compile.h"
 #include "module_read.h"
 #include "notation_write.h"
-#include "raw_module.h"
+#include "support/module_builder.h"
+#include "test_name.h"
 #include "tune_compare.h"
 
 #include <gtest/gtest.h>
 
 namespace tunec {
 namespace {
-
-using test::RawModule;
 
 // Every kind of cell, field and effect the notation has, on several patterns sharing columns.
 const char* RICH_SOURCE = R"(title  "ESC \"Q\" \\ \x7F"
@@ -73,30 +72,36 @@ TEST(RoundTrip, TheDecodedTuneHoldsWhatTheSourceSaid) {
 // A module with shapes the compiler never writes: an odd track numbering in reverse order,
 // runs split in two, a final run past row 63, an unreferenced track, a track shared by channels
 // and patterns, 0xFF name padding, leftover order entries, an unplayed pattern naming a track
-// that does not exist, and an instrument used but never filled in.
-RawModule odd_module() {
-    RawModule m;
-    m.title = "ODD LAYOUT";
-    m.instruments = {{1, "BASS", {1, 2, 3, 4, 0, 6, 7, 8, 9, 0, 14}},
-                     {3, "", {0x21, 0, 0xF0, 0, 0, 0x21, 0, 0xF0, 0, 0, 1}, 0}};
-    m.order = {1, 0, 1};
-    m.order_leftovers = {7, 7, 2};
-    m.patterns = {{500, 500, 500, 9, 9, 9, 500, 500, 500},
-                  {9, 77, 500, 500, 500, 500, 500, 500, 500},
-                  {123, 500, 500, 500, 500, 500, 500, 500, 500}}; // 123 is not stored
-    m.tracks = {
-        {77, {0x25, 0x30, 0xA6, 0x81, 0x81, 0x00, 0x00, 0x00, 0x90, 0x00, 0x04, 0x50, 0xFF}},
-        {9, {0x90, 0x90, 0x07, 0x17, 0x18, 0x9F}}, // 16 + 16 empty, one event, run to 63 and on
-        {500, {0xC0}},
-        {3, {0x81, 0x40, 0x00, 0x00, 0xBE}},               // stored, named by no pattern
-        {575, {0x00, 0x25, 0x01, 0x00, 0x00, 0x00, 0xBE}}, // uses instrument 18, never filled in
-    };
-    m.patterns[0][8] = 575;
+// that does not exist, an instrument used but never filled in, and bytes behind the last track.
+std::vector<std::uint8_t> odd_module() {
+    using namespace md::test;
+    const InstrumentImage bass = {1, 2, 3, 4, 0, 6, 7, 8, 9, 0, 14};
+    Bytes m = ModuleBuilder()
+                  .title("ODD LAYOUT")
+                  .author("TEST")
+                  .instrument(1, bass)
+                  .instrument(3, test_instrument(1))
+                  .orders({1, 0, 1})
+                  .pattern({500, 500, 500, 9, 9, 9, 500, 500, 575})
+                  .pattern({9, 77, 500, 500, 500, 500, 500, 500, 500})
+                  .pattern({123, 500, 500, 500, 500, 500, 500, 500, 500}) // 123 is not stored
+                  .track(77, {note_event(10, 3, 3, 0, 37), run(1), run(1), note_event(0, 0, 0),
+                              run(16), note_event(5, 0, 0, 4, 0), run(127)})
+                  .track(9, {run(16), run(16), note_event(1, 4, 1, 7, 7), run(31)})
+                  .track(500, {run(64)})
+                  .track(3, {run(1), note_event(0, 0, 0), run(62)}) // named by no pattern
+                  .track(575, {effect_event(5, 0, 18), note_event(0, 0, 0), run(62)})
+                  .tail({0, 0, 0, 9})
+                  .build();
+    const std::string name = "BASS";
+    std::copy(name.begin(), name.end(), m.begin() + 48); // the rest of the name stays 0xFF
+    m[934 + 3] = 7;                                      // leftovers behind the song length
+    m[934 + 4] = 2;
     return m;
 }
 
 TEST(RoundTrip, OddLayoutsAreDecodedAsThePlayerWouldPlayThem) {
-    std::vector<std::uint8_t> bytes = odd_module().bytes();
+    std::vector<std::uint8_t> bytes = odd_module();
     Tune t = read_ok(bytes);
     ASSERT_EQ(t.patterns.size(), 3u);
     EXPECT_EQ(t.order, (std::vector<std::uint8_t>{1, 0, 1}));
@@ -127,13 +132,44 @@ TEST(RoundTrip, OddLayoutsAreDecodedAsThePlayerWouldPlayThem) {
 }
 
 TEST(RoundTrip, OddLayoutsComeBackPlayingTheSame) {
-    std::vector<std::uint8_t> bytes = odd_module().bytes();
+    std::vector<std::uint8_t> bytes = odd_module();
     Tune original = read_ok(bytes);
     std::vector<std::uint8_t> recompiled = compile_ok(write_notation(original));
     ASSERT_FALSE(recompiled.empty());
     EXPECT_EQ(test::first_difference(read_ok(recompiled), original), "");
     EXPECT_NE(recompiled, bytes); // laid out afresh: the comparison above is the real check
     EXPECT_EQ(compile_ok(write_notation(read_ok(recompiled))), recompiled);
+}
+
+// Modules made by changing bytes of a compiled one at random (a fixed seed): each is either
+// refused with a message or, when the reader takes it, comes back playing the same.
+TEST(RoundTrip, ChangedModulesAreRefusedOrComeBackPlayingTheSame) {
+    const std::vector<std::uint8_t> base = compile_ok(RICH_SOURCE);
+    ASSERT_FALSE(base.empty());
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::uint8_t> m = base;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            // mostly the song data behind the instruments, where the structure is
+            std::size_t at = next() % 4 ? 932 + next() % (m.size() - 932) : next() % m.size();
+            m[at] = static_cast<std::uint8_t>(next() >> 24);
+        }
+        if (round % 7 == 0) m.resize(m.size() - next() % 16);
+        ReadResult r = read_module(m, "mutant");
+        if (!r.errors.empty()) {
+            ++refused;
+            EXPECT_FALSE(r.errors[0].message.empty());
+            continue;
+        }
+        ++taken;
+        CompileResult again = compile_notation(write_notation(r.tune), "mutant.tune");
+        ASSERT_TRUE(again.errors.empty()) << round << ": " << format_diagnostic(again.errors[0]);
+        EXPECT_EQ(test::first_difference(read_ok(again.module), r.tune), "") << "round " << round;
+    }
+    EXPECT_GT(taken, 50); // both outcomes are exercised
+    EXPECT_GT(refused, 50);
 }
 
 struct BrokenModule {
@@ -143,11 +179,14 @@ struct BrokenModule {
 };
 
 std::vector<std::uint8_t> small_module() {
-    RawModule m;
-    m.order = {0, 1};
-    m.patterns = {{0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1}};
-    m.tracks = {{0, {0xC0}}, {1, {0x00, 0x00, 0x10, 0xBF}}};
-    return m.bytes();
+    using namespace md::test;
+    return ModuleBuilder()
+        .orders({0, 1})
+        .pattern({0, 0, 0, 0, 0, 0, 0, 0, 1})
+        .pattern_all(1)
+        .track(0, {run(64)})
+        .track(1, {note_event(1, 0, 0), run(63)})
+        .build();
 }
 constexpr std::size_t TRACK0 = 1072 + 36 + 2; // first track number of small_module()
 
@@ -165,19 +204,19 @@ TEST_P(RefusedModule, IsRefusedNamingTheFault) {
 }
 
 const BrokenModule BROKEN_MODULES[] = {
-    {"song length 0", [](auto& m) { m[932] = 0; }, "song length 0"},
-    {"song length 129", [](auto& m) { m[932] = 129; }, "song length 129"},
-    {"order beyond last pattern", [](auto& m) { m[935] = 2; }, "beyond the last"},
-    {"last pattern 255", [](auto& m) { m[933] = 255; }, "no patterns"},
+    {"song length 0", [](auto& m) { m[932] = 0; }, "song length is 0"},
+    {"song length 129", [](auto& m) { m[932] = 129; }, "song length is 129"},
+    {"order beyond last pattern", [](auto& m) { m[935] = 2; }, "beyond the last pattern"},
+    {"last pattern 255", [](auto& m) { m[933] = 255; }, "last pattern is 255"},
     {"track count 0", [](auto& m) { m[TRACK0 - 2] = 0; }, "track count is 0"},
-    {"track stored twice", [](auto& m) { m[TRACK0 + 3] = 0; }, "stored twice"},
-    {"track number 576", [](auto& m) { m[TRACK0] = 0x40, m[TRACK0 + 1] = 2; }, "beyond 575"},
+    {"track stored twice", [](auto& m) { m[TRACK0 + 3] = 0; }, "already used"},
+    {"track number 576", [](auto& m) { m[TRACK0] = 0x40, m[TRACK0 + 1] = 2; }, "0..575"},
     {"played track missing", [](auto& m) { m[1072 + 18 + 4] = 9; }, "not stored"},
     {"run byte 0x80", [](auto& m) { m[TRACK0 + 2] = 0x80; }, "0x80"},
     {"note 13", [](auto& m) { m[TRACK0 + 7] = 0xD0; }, "note 13"},
     {"instrument 27", [](auto& m) { m[TRACK0 + 6] = 0xB0, m[TRACK0 + 7] = 0x11; }, "instrument 27"},
-    {"cut inside a track", [](auto& m) { m.pop_back(); }, "ends inside"},
-    {"cut inside the header", [](auto& m) { m.resize(1000); }, "header"},
+    {"cut inside a track", [](auto& m) { m.pop_back(); }, "64 rows"},
+    {"cut inside the header", [](auto& m) { m.resize(1000); }, "fixed header"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reader, RefusedModule, ::testing::ValuesIn(BROKEN_MODULES),

@@ -1,7 +1,8 @@
-// Compile pipeline: notation -> Tune -> module bytes.
+// Compile pipeline: notation -> Tune -> module bytes -> the music system's validator.
 #include "compile.h"
 
 #include "module_write.h"
+#include "music/module_check.h"
 #include "notation_parse.h"
 #include "tempo_mark.h"
 
@@ -21,7 +22,16 @@ CompileResult compile_notation(std::string_view text, const std::string& file_na
     }
     WriteResult written = write_module(result.tune, file_name);
     result.errors = std::move(written.errors);
-    if (result.errors.empty()) result.module = std::move(written.bytes);
+    if (!result.errors.empty()) return result;
+    // The player's own gate: a module the writer got wrong must never reach the build.
+    md::ModuleCheck check = md::validate_module(written.bytes);
+    if (!check.ok) {
+        result.errors.push_back({file_name, 0,
+                                 "the written module fails the player's check at offset " +
+                                     std::to_string(check.offset) + ": " + check.message});
+        return result;
+    }
+    result.module = std::move(written.bytes);
     return result;
 }
 

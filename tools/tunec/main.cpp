@@ -4,7 +4,11 @@
 #include "bundle_source.h"
 #include "compile.h"
 #include "module_read.h"
+#include "module_write.h"
 #include "notation_write.h"
+#include "piano_roll.h"
+#include "play_order.h"
+#include "png_write.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,8 @@ using namespace tunec;
 
 const char* USAGE = "usage: tunec compile SOURCE.tune -o MODULE [--tempo N]\n"
                     "       tunec decompile MODULE -o SOURCE.tune\n"
+                    "       tunec roll SOURCE.tune|MODULE -o PICTURE.png [--tempo N]\n"
+                    "       tunec info SOURCE.tune|MODULE [--tempo N]\n"
                     "       tunec bundle -o OUT.cpp [--modules DIR] NUMBER:TEMPO:SOURCE.tune ...\n";
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -83,44 +89,98 @@ Args parse_args(int argc, char** argv) {
             a.positional.push_back(s);
         }
     }
-    if (a.output.empty()) a.ok = false;
     return a;
 }
 
 int run_compile(const Args& a) {
-    if (a.positional.size() != 1) return 2;
+    if (a.positional.size() != 1 || a.output.empty()) return 2;
     auto module = compile_file(a.positional[0], a.tempo);
     return module && write_bytes(a.output, *module) ? 0 : 1;
 }
 
-int run_decompile(const Args& a) {
-    if (a.positional.size() != 1) return 2;
-    auto data = read_file(a.positional[0]);
+// A tune from a notation source (a name ending in .tune) or from a module.
+std::optional<Tune> load_tune(const std::string& path) {
+    auto data = read_file(path);
     if (!data) {
-        std::cerr << a.positional[0] << ": error: cannot read\n";
-        return 1;
+        std::cerr << path << ": error: cannot read\n";
+        return std::nullopt;
+    }
+    if (path.ends_with(".tune")) {
+        CompileResult r = compile_notation(*data, path);
+        print(r.warnings, "warning");
+        print(r.errors, "error");
+        if (!r.errors.empty()) return std::nullopt;
+        return r.tune;
     }
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data->data()),
                                         data->size());
-    ReadResult r = read_module(bytes, a.positional[0]);
+    ReadResult r = read_module(bytes, path);
     print(r.errors, "error");
-    if (!r.errors.empty()) return 1;
-    return write_file(a.output, write_notation(r.tune)) ? 0 : 1;
+    if (!r.errors.empty()) return std::nullopt;
+    return r.tune;
+}
+
+int run_decompile(const Args& a) {
+    if (a.positional.size() != 1 || a.output.empty()) return 2;
+    auto tune = load_tune(a.positional[0]);
+    return tune && write_file(a.output, write_notation(*tune)) ? 0 : 1;
+}
+
+int run_roll(const Args& a) {
+    if (a.positional.size() != 1 || a.output.empty()) return 2;
+    auto tune = load_tune(a.positional[0]);
+    if (!tune) return 1;
+    PianoRollLayout layout;
+    layout.ticks_per_second = a.tempo.value_or(layout.ticks_per_second);
+    std::string error;
+    if (!write_rgb_png(a.output, render_piano_roll(*tune, layout), error)) {
+        std::cerr << "tunec: error: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The figures a composer checks: length before the song repeats, patterns, tracks, size.
+int run_info(const Args& a) {
+    if (a.positional.size() != 1) return 2;
+    auto tune = load_tune(a.positional[0]);
+    if (!tune) return 1;
+    const int rate = a.tempo.value_or(35);
+    PlayThrough play = play_through(*tune);
+    WriteResult written = write_module(*tune, a.positional[0]);
+    int instruments = 0;
+    for (const Instrument& ins : tune->instruments) instruments += ins.defined;
+    std::printf("title        %s\n", tune->title.c_str());
+    std::printf("patterns     %zu\n", tune->patterns.size());
+    std::printf("orders       %zu\n", tune->order.size());
+    std::printf("instruments  %d\n", instruments);
+    std::printf("module bytes %zu\n", written.bytes.size());
+    std::printf("rows played  %zu before repeating%s\n", play.rows.size(),
+                play.loops ? "" : " (no repeat found)");
+    std::printf("length       %.1f s at %d ticks a second\n",
+                static_cast<double>(play.total_ticks) / rate, rate);
+    if (play.loops) {
+        const PlayedRow& r = play.rows[play.loop_row];
+        std::printf("repeats from order %d row %d (%.1f s)\n", r.order_index, r.row,
+                    static_cast<double>(r.start_tick) / rate);
+    }
+    return 0;
 }
 
 // Each argument is NUMBER:TEMPO:PATH, the tune's place in the menu (1..9), the ticks per second
 // its tempo mark must name and its source.
 int run_bundle(const Args& a) {
+    if (a.output.empty()) return 2;
     std::array<std::optional<std::vector<std::uint8_t>>, BUILT_IN_TUNES> modules;
     bool ok = true;
-    for (const std::string& spec : a.positional) {
+    for (const std::string& arg : a.positional) {
         int number = 0, tempo = 0, used = 0;
-        if (std::sscanf(spec.c_str(), "%d:%d:%n", &number, &tempo, &used) != 2 || used == 0 ||
+        if (std::sscanf(arg.c_str(), "%d:%d:%n", &number, &tempo, &used) != 2 || used == 0 ||
             number < 1 || number > BUILT_IN_TUNES) {
-            std::cerr << "tunec: error: '" << spec << "' is not NUMBER:TEMPO:SOURCE\n";
+            std::cerr << "tunec: error: '" << arg << "' is not NUMBER:TEMPO:SOURCE\n";
             return 2;
         }
-        std::string path = spec.substr(used);
+        std::string path = arg.substr(used);
         auto module = compile_file(path, tempo);
         if (!module) {
             ok = false;
@@ -150,6 +210,8 @@ int main(int argc, char** argv) {
         if (command == "compile") status = run_compile(args);
         if (command == "decompile") status = run_decompile(args);
         if (command == "bundle") status = run_bundle(args);
+        if (command == "roll") status = run_roll(args);
+        if (command == "info") status = run_info(args);
     }
     if (status == 2) std::cerr << USAGE;
     return status;

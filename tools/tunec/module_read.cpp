@@ -1,8 +1,12 @@
-// The module reader: header, instruments and order list first, then every stored Track walked and
-// decoded into a column, then the patterns resolved through the track numbers.
+// The module reader: the music system's validator first, then the header, instruments and order
+// list, every stored Track decoded into a column through the music system's entry decoder, and
+// the patterns resolved through the track numbers. The note and instrument limits the validator
+// leaves to the player are checked here.
 #include "module_read.h"
 
 #include "module_layout.h"
+#include "music/module.h"
+#include "music/module_check.h"
 
 #include <map>
 
@@ -11,39 +15,37 @@ namespace {
 
 class Reader {
   public:
-    Reader(std::span<const std::uint8_t> bytes, const std::string& file) : m_(bytes), file_(file) {}
+    Reader(std::span<const std::uint8_t> bytes, const std::string& file)
+        : module_{bytes}, file_(file) {}
 
     ReadResult run() {
-        if (m_.size() < PATTERN_TABLE_OFFSET) {
-            fail(0, "only " + std::to_string(m_.size()) + " bytes; the header alone is " +
-                        std::to_string(PATTERN_TABLE_OFFSET));
+        md::ModuleCheck check = md::validate_module(module_.bytes);
+        if (!check.ok) {
+            fail(check.offset, check.message);
             return std::move(result_);
         }
         read_header();
-        if (result_.errors.empty()) read_tracks();
+        read_tracks();
         if (result_.errors.empty()) read_patterns();
         return std::move(result_);
     }
 
   private:
-    std::span<const std::uint8_t> m_;
+    md::Module module_;
     std::string file_;
     ReadResult result_;
     Tune& tune_ = result_.tune;
     std::map<int, Column> tracks_;
-    int last_pattern_ = 0;
 
     void fail(std::size_t offset, const std::string& message) {
         result_.errors.push_back({file_, 0, "offset " + std::to_string(offset) + ": " + message});
     }
 
-    int word(std::size_t at) const { return m_[at] | (m_[at + 1] << 8); }
-
     // Text up to the first NUL (or 0xFF in names), at most `size` bytes.
     std::string text(std::size_t at, int size, bool ff_ends) const {
         std::string out;
         for (int i = 0; i < size; ++i) {
-            std::uint8_t b = m_[at + i];
+            std::uint8_t b = module_.bytes[at + i];
             if (b == 0 || (ff_ends && b == 0xFF)) break;
             out += static_cast<char>(b);
         }
@@ -51,117 +53,64 @@ class Reader {
     }
 
     void read_header() {
-        tune_.title = text(TITLE_OFFSET, TEXT_FIELD_SIZE - 1, false);
-        tune_.author = text(AUTHOR_OFFSET, TEXT_FIELD_SIZE - 1, false);
-        for (int i = 0; i < INSTRUMENT_SLOTS; ++i) {
-            Instrument& ins = tune_.instruments[i];
-            std::size_t record = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * i;
-            ins.name = text(record, INSTRUMENT_NAME_SIZE, true);
-            bool any = !ins.name.empty();
-            for (int r = 0; r < INSTRUMENT_REGISTER_COUNT; ++r) {
-                ins.registers[r] = m_[record + INSTRUMENT_NAME_SIZE + r];
-                any = any || ins.registers[r] != 0;
-            }
-            ins.defined = any;
+        tune_.title = text(md::TITLE_OFFSET, TEXT_FIELD_SIZE - 1, false);
+        tune_.author = text(md::AUTHOR_OFFSET, TEXT_FIELD_SIZE - 1, false);
+        for (int n = 1; n <= INSTRUMENT_SLOTS; ++n) {
+            Instrument& ins = tune_.instruments[n - 1];
+            ins.name = text(md::INSTRUMENT_TABLE_OFFSET + md::INSTRUMENT_RECORD_SIZE * (n - 1),
+                            INSTRUMENT_NAME_SIZE, true);
+            md::InstrumentRegisters r =
+                md::instrument_registers(module_, static_cast<std::uint8_t>(n));
+            ins.registers = {r.mod_character,       r.mod_level,          r.mod_attack_decay,
+                             r.mod_sustain_release, r.mod_waveform,       r.car_character,
+                             r.car_level,           r.car_attack_decay,   r.car_sustain_release,
+                             r.car_waveform,        r.feedback_connection};
+            bool any_register = false;
+            for (std::uint8_t b : ins.registers) any_register = any_register || b != 0;
+            ins.defined = any_register || !ins.name.empty();
         }
-        int song_length = m_[SONG_LENGTH_OFFSET];
-        last_pattern_ = m_[LAST_PATTERN_OFFSET];
-        if (song_length < 1 || song_length > ORDER_SLOTS) {
-            fail(SONG_LENGTH_OFFSET,
-                 "song length " + std::to_string(song_length) + " is outside 1..128");
-        }
-        if (last_pattern_ >= MAX_PATTERNS) {
-            fail(LAST_PATTERN_OFFSET, "last pattern 255 would mean no patterns");
-        }
-        for (int i = 0; i < song_length && i < ORDER_SLOTS; ++i) {
-            std::uint8_t p = m_[ORDER_LIST_OFFSET + i];
-            if (p > last_pattern_) {
-                fail(ORDER_LIST_OFFSET + i, "order entry " + std::to_string(i) + " names pattern " +
-                                                std::to_string(p) + " beyond the last, " +
-                                                std::to_string(last_pattern_));
-            }
-            tune_.order.push_back(p);
+        for (int i = 0; i < md::song_length(module_); ++i) {
+            tune_.order.push_back(md::order_pattern(module_, i));
         }
     }
 
     void read_tracks() {
-        std::size_t pos = PATTERN_TABLE_OFFSET + PATTERN_SIZE * (last_pattern_ + 1);
-        if (pos + 2 > m_.size()) {
-            fail(pos, "the module ends inside the pattern table");
-            return;
-        }
-        int count = word(pos);
-        if (count < 1) fail(pos, "track count is 0");
-        pos += 2;
-        for (int t = 0; t < count && result_.errors.empty(); ++t) {
-            if (pos + 2 > m_.size()) {
-                fail(pos, "the module ends before track " + std::to_string(t + 1) + " of " +
-                              std::to_string(count));
-                return;
-            }
-            int number = word(pos);
-            if (number >= TRACK_TABLE_SIZE) {
-                fail(pos, "track number " + std::to_string(number) + " is beyond 575");
-                return;
-            }
-            if (tracks_.count(number)) {
-                fail(pos, "track number " + std::to_string(number) + " is stored twice");
-                return;
-            }
-            pos = read_track(pos + 2, tracks_[number]);
-        }
-    }
-
-    // Decodes one Track's entries into `column`; returns the position just behind the Track.
-    std::size_t read_track(std::size_t pos, Column& column) {
-        int row = 0;
-        while (row < ROWS_PER_PATTERN) {
-            if (pos >= m_.size()) {
-                fail(pos, "the module ends inside a track at row " + std::to_string(row));
-                return pos;
-            }
-            std::uint8_t b = m_[pos];
-            if (b & RUN_FLAG) {
-                if (b == RUN_FLAG) {
-                    fail(pos, "run byte 0x80 covers no row");
-                    return pos;
+        md::Position at = md::track_count_position(module_) + 2;
+        for (int t = 0; t < md::track_count(module_); ++t) {
+            Column& column = tracks_[md::read_word(module_.bytes, at)];
+            at += 2;
+            int row = 0;
+            while (row < ROWS_PER_PATTERN) {
+                md::TrackEntry entry = md::decode_event(module_, at);
+                if (entry.is_run) {
+                    row += entry.run_rows; // the rows stay empty, also any beyond row 63
+                } else {
+                    check_event(entry.event, at);
+                    column[row++] = cell_of(entry.event);
                 }
-                row += b & 0x7F; // rows of the run and beyond row 63 stay empty
-                pos += 1;
-                continue;
+                at += entry.length;
             }
-            if (pos + 3 > m_.size()) {
-                fail(pos, "the module ends inside a note event");
-                return pos;
-            }
-            Cell c = unpack_event(b, static_cast<std::uint16_t>(word(pos + 1)));
-            if (c.note > 12) fail(pos, "note " + std::to_string(c.note) + " is beyond 12");
-            if (c.instrument > INSTRUMENT_SLOTS) {
-                fail(pos, "instrument " + std::to_string(c.instrument) + " is beyond 26");
-            } else if (c.instrument > 0) {
-                tune_.instruments[c.instrument - 1].defined = true;
-            }
-            column[row++] = c;
-            pos += 3;
         }
-        return pos;
     }
 
+    void check_event(const md::Event& e, md::Position at) {
+        if (e.note > md::NOTE_MAX) {
+            fail(at, "note " + std::to_string(e.note) + " is beyond 12");
+        }
+        if (e.instrument > INSTRUMENT_SLOTS) {
+            fail(at, "instrument " + std::to_string(e.instrument) + " is beyond 26");
+        } else if (e.instrument > 0) {
+            tune_.instruments[e.instrument - 1].defined = true;
+        }
+    }
+
+    // An unplayed pattern may name a track that is not stored; it reads as empty.
     void read_patterns() {
-        std::vector<bool> played(last_pattern_ + 1, false);
-        for (std::uint8_t p : tune_.order) played[p] = true;
-        tune_.patterns.resize(last_pattern_ + 1);
-        for (int p = 0; p <= last_pattern_; ++p) {
+        tune_.patterns.resize(md::last_pattern(module_) + 1u);
+        for (std::size_t p = 0; p < tune_.patterns.size(); ++p) {
             for (int ch = 0; ch < CHANNEL_COUNT; ++ch) {
-                std::size_t at = PATTERN_TABLE_OFFSET + PATTERN_SIZE * p + 2 * ch;
-                auto it = tracks_.find(word(at));
-                if (it != tracks_.end()) {
-                    tune_.patterns[p].channels[ch] = it->second;
-                } else if (played[p]) {
-                    fail(at, "pattern " + std::to_string(p) + " channel " + std::to_string(ch) +
-                                 " names track " + std::to_string(word(at)) +
-                                 ", which is not stored");
-                } // an unplayed pattern may name anything; it reads as empty
+                auto it = tracks_.find(md::pattern_track(module_, p, ch));
+                if (it != tracks_.end()) tune_.patterns[p].channels[ch] = it->second;
             }
         }
     }

@@ -3,12 +3,17 @@
 #include "module_write.h"
 
 #include "module_layout.h"
+#include "music/module.h"
 
 #include <algorithm>
 #include <map>
 
 namespace tunec {
 namespace {
+
+using md::AUTHOR_OFFSET, md::INSTRUMENT_RECORD_SIZE, md::INSTRUMENT_TABLE_OFFSET,
+    md::LAST_PATTERN_OFFSET, md::ORDER_LIST_OFFSET, md::PATTERN_SIZE, md::PATTERN_TABLE_OFFSET,
+    md::SONG_LENGTH_OFFSET, md::TITLE_OFFSET;
 
 void put16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -20,7 +25,7 @@ void append16(std::vector<std::uint8_t>& out, int value) {
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-void put_text(std::vector<std::uint8_t>& out, int at, const std::string& text, int size) {
+void put_text(std::vector<std::uint8_t>& out, std::size_t at, const std::string& text, int size) {
     std::copy_n(text.begin(), std::min<std::size_t>(text.size(), size), out.begin() + at);
 }
 
@@ -57,7 +62,7 @@ WriteResult write_module(const Tune& tune, const std::string& file_name) {
     for (int i = 0; i < INSTRUMENT_SLOTS; ++i) {
         const Instrument& ins = tune.instruments[i];
         if (!ins.defined) continue;
-        int record = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * i;
+        std::size_t record = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * i;
         put_text(out, record, ins.name, INSTRUMENT_NAME_SIZE);
         std::copy(ins.registers.begin(), ins.registers.end(),
                   out.begin() + record + INSTRUMENT_NAME_SIZE);

@@ -3,6 +3,8 @@
 // here.
 #pragma once
 
+#include "music/module.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,17 +12,19 @@
 
 namespace tunec {
 
-inline constexpr int CHANNEL_COUNT = 9;
-inline constexpr int ROWS_PER_PATTERN = 64;
-inline constexpr int INSTRUMENT_SLOTS = 26;
-inline constexpr int ORDER_SLOTS = 128;
-inline constexpr int MAX_PATTERNS = 255;
-inline constexpr int TRACK_TABLE_SIZE = 576;
-inline constexpr int TEXT_FIELD_SIZE = 24;      // title and author, NUL included
-inline constexpr int INSTRUMENT_NAME_SIZE = 23; // no terminator needed when full
-inline constexpr int INSTRUMENT_REGISTER_COUNT = 11;
+// The format's sizes as the music system defines them, as plain ints for the tools' loops.
+inline constexpr int CHANNEL_COUNT = md::CHANNEL_COUNT;
+inline constexpr int ROWS_PER_PATTERN = md::ROWS_PER_PATTERN;
+inline constexpr int INSTRUMENT_SLOTS = md::INSTRUMENT_SLOTS;
+inline constexpr int ORDER_SLOTS = md::ORDER_SLOTS;
+inline constexpr int TRACK_TABLE_SIZE = md::TRACK_TABLE_SIZE;
+inline constexpr int TEXT_FIELD_SIZE = md::TEXT_FIELD_SIZE; // title and author, NUL included
+inline constexpr int INSTRUMENT_NAME_SIZE = md::INSTRUMENT_NAME_SIZE; // no NUL needed when full
+inline constexpr int INSTRUMENT_REGISTER_COUNT = sizeof(md::InstrumentRegisters);
+inline constexpr int MAX_PATTERNS = 255; // last_pattern + 1 is counted in 8 bits
 inline constexpr int MAX_PARAMETER = 127;
-inline constexpr int PLAYER_STATE_SIZE = 1314; // in front of the module in its 64 KiB tune block
+// Positions inside a tune's block (its 1,314-byte player state, then the module) are 16-bit.
+inline constexpr int PLAYER_STATE_SIZE = 1314;
 inline constexpr int MAX_MODULE_SIZE = 65536 - PLAYER_STATE_SIZE;
 
 // One row of one channel. An empty cell is a run row; anything else is a note event, even when

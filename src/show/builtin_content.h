@@ -1,0 +1,10 @@
+// The content the program shows: the built-in resource set as ShowContent views.
+#pragma once
+
+#include "show/show_content.h"
+
+namespace md {
+
+const ShowContent& builtin_show_content();
+
+} // namespace md

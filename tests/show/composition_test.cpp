@@ -1,0 +1,103 @@
+// choose_slogan, draw_slogan and compose_menu_picture.
+#include "show/composition.h"
+
+#include "gfx/text.h"
+#include "show_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace md {
+namespace {
+
+TEST(ChooseSlogan, AsksTheClockAgainWhileTheLowFourBitsAre12To15) {
+    struct Case {
+        std::vector<std::uint8_t> clock;
+        std::uint8_t slogan;
+        int reads;
+    };
+    const Case cases[] = {{{16}, 0, 1},
+                          {{27}, 11, 1},
+                          {{12, 5}, 5, 2},
+                          {{31, 47, 99}, 3, 3},
+                          {{13, 14, 15, 0}, 0, 4}};
+    for (const Case& c : cases) {
+        test::ShowFixture f;
+        f.dos.hundredths.assign(c.clock.begin(), c.clock.end());
+        EXPECT_EQ(choose_slogan(*f.show), c.slogan);
+        EXPECT_EQ(f.dos.clock_reads, c.reads);
+    }
+}
+
+// True when the text's cells at `offset` show `text` with the fixture's font over `under`.
+::testing::AssertionResult shows_text(const test::ShowFixture& f, ConstImageView image,
+                                      ConstImageView under, std::uint16_t offset,
+                                      const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::uint8_t* glyph =
+            glyph_bytes(f.show->text_font, static_cast<std::uint8_t>(text[i]));
+        for (int r = 0; r < 7; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                const std::size_t at = offset + 9 * i + r * 320 + c;
+                const std::uint8_t want = glyph[r * 9 + c] != 0 ? glyph[r * 9 + c] : under[at];
+                if (image[at] != want)
+                    return ::testing::AssertionFailure() << "character " << i << " row " << r;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(DrawSlogan, WritesBothLinesIntoTheEndPicturesPixels) {
+    test::ShowFixture f;
+    const std::array<std::uint8_t, RAW_IMAGE_BYTES> before = f.show->end_picture;
+    draw_slogan(*f.show, 7);
+    const ConstImageView after =
+        raw_image_pixels(std::span<const std::uint8_t, RAW_IMAGE_BYTES>(f.show->end_picture));
+    const ConstImageView under =
+        raw_image_pixels(std::span<const std::uint8_t, RAW_IMAGE_BYTES>(before));
+    EXPECT_TRUE(shows_text(f, after, under, image_offset(20, 135), test::slogan_line(7, 0)));
+    EXPECT_TRUE(shows_text(f, after, under, image_offset(20, 145), test::slogan_line(7, 1)));
+    // Header and palette untouched; nothing changed outside columns 20..298 of the two bands.
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 800, f.show->end_picture.begin()));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool band =
+                x >= 20 && x <= 298 && ((y >= 135 && y < 142) || (y >= 145 && y < 152));
+            if (!band) {
+                ASSERT_EQ(after[image_offset(x, y)], under[image_offset(x, y)]) << x << "," << y;
+            }
+        }
+}
+
+TEST(ComposeMenuPicture, TheTwoSpritesAndTheNineTitles) {
+    test::ShowFixture f;
+    Show& show = *f.show;
+    const Image background = show.menu_picture;
+    compose_menu_picture(show);
+    // TOP_SPRITE at (45, 0), RIGHT_SPRITE at (231, 30): every non-zero pixel shows.
+    const Sprite& top = show.top_sprite;
+    for (int r = 0; r < top.height; ++r)
+        for (int c = 0; c < top.width; ++c) {
+            const std::uint8_t s = top.pixels[r * top.width + c];
+            const std::size_t at = image_offset(45 + c, r);
+            ASSERT_EQ(show.menu_picture[at], s != 0 ? s : background[at]) << c << "," << r;
+        }
+    const Sprite& right = show.right_sprite;
+    EXPECT_EQ(show.menu_picture[image_offset(231 + 1, 30)], right.pixels[1]);
+    EXPECT_EQ(show.menu_picture[image_offset(230, 30)], background[image_offset(230, 30)]);
+    // The nine titles at their table offsets, rows 58 + 15 i.
+    Image without_titles = background;
+    SavedRect unused;
+    draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
+    draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
+    for (int i = 0; i < TUNE_COUNT; ++i) {
+        std::string title = "  TUNE " + std::to_string(i + 1) + " TITLE";
+        title.resize(19, ' ');
+        EXPECT_EQ(test::TITLE_OFFSETS[i] / 320, 58 + 15 * i);
+        EXPECT_TRUE(shows_text(f, show.menu_picture, without_titles, test::TITLE_OFFSETS[i], title))
+            << i;
+    }
+}
+
+} // namespace
+} // namespace md

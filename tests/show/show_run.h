@@ -1,0 +1,55 @@
+// A whole show on test content through the headless runner's rig, with scripted keys, recording
+// what every retrace saw: the DAC, the show's state, and the Screen and back buffer at chosen
+// frames.
+#pragma once
+
+#include "show/show.h"
+#include "test_content.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace md::test {
+
+struct FrameRecord {
+    Palette dac;
+    ShowState state;
+    std::uint16_t glow_step;
+    int current_tune; // index of the tune the clock ticks
+    LevelMeters level_meters;
+    std::uint8_t tick_countdown; // the player clock's frame countdown
+};
+
+struct ShowRun {
+    int status = -1;                        // 0: the show ended through exit_program
+    std::vector<FrameRecord> frames;        // frames[f - 1]: what retrace f saw
+    std::map<std::uint32_t, Image> screens; // the Screen at the requested retraces
+    std::map<std::uint32_t, Image> backs;   // the back buffer at the requested retraces
+    std::string printed;
+    std::string trace;
+    Image menu_picture;   // as composed at start-up
+    Palette menu_palette; // as masked at start-up (before the exit's changes)
+    std::array<std::uint8_t, RAW_IMAGE_BYTES> end_picture; // with the slogan
+    Palette end_palette;
+
+    const FrameRecord& at(std::uint32_t frame) const { return frames.at(frame - 1); }
+};
+
+struct RunOptions {
+    std::string keys;                     // an input script
+    std::string hundredths = "0";         // the clock values
+    std::set<std::uint32_t> capture = {}; // retraces whose Screen and back buffer to keep
+};
+
+ShowRun run_show_scripted(const TestContent& content, const RunOptions& options);
+
+// Everything written to `f` so far.
+std::string read_all(std::FILE* f);
+
+// The bytes fade_palette sends for one component: from + floor((to - from) * step / 256).
+std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step);
+
+} // namespace md::test
