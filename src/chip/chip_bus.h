@@ -33,6 +33,8 @@ class ChipBus : public OplPort, public FrameObserver {
     // Where the samples and the register writes go; either may be null (nothing is sent).
     void attach_samples(SampleSink* sink) { samples_ = sink; }
     void attach_registers(RegisterSink* sink) { registers_ = sink; }
+    // The sink attached now (so that another can be put in front of it).
+    SampleSink* attached_samples() const { return samples_; }
 
     void opl_select(std::uint8_t reg) override;
     void opl_data(std::uint8_t value) override;

@@ -1,8 +1,8 @@
-// Real-time retrace clock. Each phase (display, retrace) is reported to at least one poll; a poll
-// that finds the phase already reported and its end still ahead sleeps until that end, like the
-// virtual clock's repeated poll that crosses the edge. An edge whose time has passed while the show
-// was busy is crossed by the next poll at once, so a slow frame meets the retrace it overran and
-// the schedule keeps its 70 Hz average.
+// Real-time retrace clock. Each phase (display, retrace) is reported to at least one poll, even a
+// retrace that the observers' work outlasted; a poll that finds the phase already reported and
+// its end still ahead sleeps until that end, like the virtual clock's repeated poll that crosses
+// the edge. An edge whose time has passed while the show was busy is crossed by the next poll at
+// once, so a slow frame meets the retrace it overran and the schedule keeps its 70 Hz average.
 #include "frontend/realtime_vga.h"
 
 #include "frontend/window_sound_feed.h"
@@ -21,7 +21,8 @@ std::int64_t SteadyFrameClock::now_ns() {
 }
 
 void SteadyFrameClock::sleep_until(std::int64_t ns) {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
 }
 
 void RealtimeVga::set_mode(bool graphics) {
@@ -53,14 +54,15 @@ bool RealtimeVga::in_vertical_retrace() {
         pacer_start(pacer_, now, feed_ ? feed_->target_lead_s() : 0.0);
         started_ = true;
     }
+    if (!phase_seen_) {
+        // A phase is reported to one poll at least, however short it was.
+        phase_seen_ = true;
+        return in_retrace_;
+    }
     const std::int64_t edge = in_retrace_ ? retrace_end_ns_ : pacer_.next_retrace_ns;
     if (now >= edge) {
         // The edge passed while the show was busy: the poll finds the new phase.
         cross_edge(now);
-        phase_seen_ = true;
-        return in_retrace_;
-    }
-    if (!phase_seen_) {
         phase_seen_ = true;
         return in_retrace_;
     }

@@ -2,7 +2,6 @@
 // (0x1E61: scan code 1Eh, character 'a'); 0 means the service queues nothing for that shift state.
 #include "frontend/sdl_keys.h"
 
-
 namespace md {
 namespace {
 

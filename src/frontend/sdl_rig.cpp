@@ -2,6 +2,7 @@
 
 #include "frontend/window_mode.h"
 #include "platform/headless_vga.h"
+#include "show/builtin_content.h"
 #include "show/show.h"
 
 #include <cerrno>
@@ -10,8 +11,8 @@
 namespace md {
 
 WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
-    : vga(clock, options.frame_limit_given ? options.frame_limit : 0),
-      dos(options.hundredths, out), opl(!options.no_chip), window(keyboard, options.smooth),
+    : vga(clock, options.frame_limit_given ? options.frame_limit : 0), dos(options.hundredths, out),
+      chip(!options.no_chip), window(keyboard, options.smooth),
       script_(keyboard, parse_key_script(options.input_script).events) {
     if (!options.no_sound) {
         std::string error;
@@ -32,12 +33,19 @@ WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
         trace_vga_.emplace(vga, *trace_);
         trace_keyboard_.emplace(keyboard, *trace_);
         trace_dos_.emplace(dos, *trace_);
-        trace_opl_.emplace(opl, *trace_);
+        trace_opl_.emplace(chip, *trace_);
     }
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
     }
+    // The chip renders each frame's samples at its retrace: into the files, and through the
+    // resampler to the device, before the pacer reads how far the sound runs ahead.
+    vga.attach(chip);
+    if (!options.wav_file.empty() || !options.vgm_file.empty()) {
+        audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
+    }
+    if (sound) device_path_.emplace(chip, sound->feed());
     // The script first: it lets a held key repeat, then the window's own keys come in.
     vga.attach(script_);
     vga.attach(static_cast<FrameObserver&>(window));
@@ -51,16 +59,16 @@ WindowRig::~WindowRig() {
 
 Ports WindowRig::ports() {
     if (trace_) return Ports{*trace_vga_, *trace_keyboard_, *trace_dos_, *trace_opl_};
-    return Ports{vga, keyboard, dos, opl};
+    return Ports{vga, keyboard, dos, chip};
 }
 
 int run_show_on(WindowRig& rig) {
-    Show show(rig.ports());
+    const auto show = std::make_unique<Show>(rig.ports(), builtin_show_content());
     try {
         try {
-            run_show(show);
+            run_show(*show);
         } catch (const WindowClosed&) {
-            quit_show(show); // the show's own way out: chip silenced, text mode, sign-off
+            quit_show(*show); // the show's own way out: chip silenced, text mode, sign-off
         }
     } catch (const ProgramExit&) {
         return 0;

@@ -4,14 +4,16 @@
 // frame outputs. Tests build one under a virtual display.
 #pragma once
 
+#include "chip/chip_bus.h"
+#include "frontend/audio_outputs.h"
 #include "frontend/options.h"
 #include "frontend/png_frames.h"
 #include "frontend/realtime_vga.h"
 #include "frontend/sdl_sound.h"
 #include "frontend/sdl_window.h"
+#include "frontend/window_sound_path.h"
 #include "platform/headless_dos.h"
 #include "platform/key_script.h"
-#include "platform/opl_register_file.h"
 #include "platform/pc_keyboard.h"
 #include "platform/trace.h"
 #include "show/show_state.h"
@@ -38,7 +40,7 @@ class WindowRig {
     RealtimeVga vga;
     PcKeyboard keyboard;
     HeadlessDos dos;
-    OplRegisterFile opl;
+    ChipBus chip;                    // the emulated FM chip on its timed bus
     std::unique_ptr<SdlSound> sound; // null with --no-sound or without a device
     SdlWindow window;
 
@@ -51,10 +53,13 @@ class WindowRig {
     std::optional<TracingDos> trace_dos_;
     std::optional<TracingOpl> trace_opl_;
     std::optional<PngFrames> png_;
+    std::optional<AudioOutputs> audio_;          // completes the files before the chip goes
+    std::optional<DeviceSoundPath> device_path_; // in front of the files' sink, goes first
 };
 
 // Runs the whole show on `rig`: 0 when the show ends (by its own quit, or by closing the window,
-// which ends through the show's quit), 3 when the frame limit stopped it.
+// which ends through the show's quit_show: chip silenced, text mode, sign-off), 3 when the frame
+// limit stopped it.
 int run_show_on(WindowRig& rig);
 
 } // namespace md

@@ -1,6 +1,8 @@
-// Drawing: the 320x200 frame is converted through the DAC into a streaming texture. Sharp: that
-// texture is enlarged without filtering by whole factors into a target texture, which is then
-// scaled smoothly into the picture rectangle. Smooth: the frame is scaled smoothly at once.
+// Drawing: the 320x200 frame is converted through the DAC into 32-bit colour, then scaled into the
+// picture rectangle, sharp (enlarged without filtering by whole factors, then filtered to the
+// rectangle) or smooth (filtered at once). With a hardware graphics driver the renderer does the
+// scaling on textures; with a software one (a virtual display, a machine without a GPU) the
+// frame is scaled on the CPU straight into the window's surface, which costs a fraction as much.
 #include "frontend/sdl_window.h"
 
 #include "frontend/sdl_keys.h"
@@ -8,6 +10,8 @@
 #include "platform/video_state.h"
 
 #include <SDL.h>
+
+#include <cctype>
 
 namespace md {
 namespace {
@@ -35,6 +39,26 @@ bool start_video() {
     return false;
 }
 
+// True when the renderer's graphics driver is a software rasterizer (asked of OpenGL by name).
+bool renderer_draws_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name == "software") return true;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    const unsigned char* gl = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!gl) return false;
+    std::string driver = reinterpret_cast<const char*>(gl);
+    for (char& c : driver) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast"}) {
+        if (driver.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), smooth_(smooth) {
@@ -43,18 +67,28 @@ SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), s
                                PICTURE_WIDTH * DEFAULT_SCALE, PICTURE_HEIGHT * DEFAULT_SCALE,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_) {
-        screen_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                            SCREEN_HEIGHT);
+    if (renderer_ && renderer_draws_in_software(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
     }
-    if (!screen_texture_) {
+    if (renderer_) {
+        screen_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (screen_texture_) {
+            SDL_SetTextureScaleMode(screen_texture_,
+                                    smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    } else if (window_) {
+        // The window surface, presented without a detour through the graphics driver.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!window_ || (renderer_ && !screen_texture_) ||
+        (!renderer_ && !SDL_GetWindowSurface(window_))) {
         const std::string reason = sdl_error("cannot open a window");
         release();
         throw NoDisplay{reason};
     }
-    SDL_SetTextureScaleMode(screen_texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 2, PICTURE_HEIGHT / 2);
 }
 
@@ -139,8 +173,8 @@ void SdlWindow::toggle_fullscreen() {
 SDL_Texture* SdlWindow::prescaled_texture(int w, int h) {
     if (prescaled_ && w == prescaled_w_ && h == prescaled_h_) return prescaled_;
     if (prescaled_) SDL_DestroyTexture(prescaled_);
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   w, h);
+    prescaled_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     prescaled_w_ = w;
     prescaled_h_ = h;
     if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
@@ -154,17 +188,17 @@ void SdlWindow::present(const VideoState& video) {
         colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(c[0])} << 16 |
                      std::uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screen_texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        const std::uint8_t* src = &video.screen[static_cast<std::size_t>(y) * SCREEN_WIDTH];
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours[src[x]];
+    for (std::size_t i = 0; i < SCREEN_BYTES; ++i) frame_[i] = colours[video.screen[i]];
+    if (renderer_) {
+        present_by_renderer();
+    } else {
+        present_on_surface();
     }
-    SDL_UnlockTexture(screen_texture_);
+}
 
+void SdlWindow::present_by_renderer() {
+    SDL_UpdateTexture(screen_texture_, nullptr, frame_.data(),
+                      SCREEN_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     const PictureRect r = picture_rect(out_w, out_h);
@@ -183,6 +217,33 @@ void SdlWindow::present(const VideoState& video) {
     }
     SDL_RenderCopy(renderer_, source, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::present_on_surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_); // a new one after a resize
+    if (!surface) return;
+    const PictureRect r = picture_rect(surface->w, surface->h);
+    fit_scaler(scaler_, r.w, r.h, smooth_ ? Prescale{1, 1} : sharp_prescale(r));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+    if (xrgb) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        const int pitch = surface->pitch / 4;
+        scale_frame(scaler_, frame_.data(), pixels + r.y * pitch + r.x, pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // Another pixel format: scaled into a picture of our own, then converted by SDL.
+        picture_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+        scale_frame(scaler_, frame_.data(), picture_.data(), r.w);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture_.data(), r.w, r.h, 32, r.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect dest{r.x, r.y, r.w, r.h};
+        if (picture) SDL_BlitSurface(picture, nullptr, surface, &dest);
+        SDL_FreeSurface(picture);
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 } // namespace md

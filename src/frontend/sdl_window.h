@@ -7,6 +7,7 @@
 #pragma once
 
 #include "frontend/realtime_vga.h"
+#include "frontend/window_scale.h"
 #include "platform/frame_observer.h"
 #include "platform/pc_keyboard.h"
 #include "platform/vga_port.h"
@@ -15,9 +16,11 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace md {
 
@@ -50,14 +53,21 @@ class SdlWindow : public FrameObserver, public DisplayModeObserver {
     void handle_key(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
     void present(const VideoState& video);
+    void present_by_renderer();
+    void present_on_surface();
     SDL_Texture* prescaled_texture(int w, int h);
 
     PcKeyboard& keyboard_;
     bool smooth_;
     SDL_Window* window_ = nullptr;
+    // A graphics driver that draws in hardware gets the scaling (renderer_); one that draws in
+    // software would cost far more than scaling on the CPU into the window surface (scaler_).
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* screen_texture_ = nullptr;    // 320x200, the frame in 8-bit colour
-    SDL_Texture* prescaled_ = nullptr;         // the frame enlarged by whole factors
+    FrameScaler scaler_;
+    std::array<std::uint32_t, SCREEN_BYTES> frame_{}; // the frame in 32-bit colour
+    std::vector<std::uint32_t> picture_;    // the scaled frame, for surfaces of other formats
+    SDL_Texture* screen_texture_ = nullptr; // 320x200, the frame in 8-bit colour
+    SDL_Texture* prescaled_ = nullptr;      // the frame enlarged by whole factors
     int prescaled_w_ = 0, prescaled_h_ = 0;
     std::bitset<SDL_NUM_SCANCODES> forwarded_; // keys whose press went to the PC keyboard
     bool close_requested_ = false;

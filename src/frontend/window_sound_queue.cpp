@@ -47,8 +47,9 @@ std::size_t SoundQueue::read(std::int16_t* out, std::size_t count, std::int64_t 
 
 double sound_lead_seconds(std::size_t queued, std::size_t last_read_count,
                           std::int64_t ns_since_read, double rate) {
-    const double playing = static_cast<double>(last_read_count) -
-                           static_cast<double>(std::max<std::int64_t>(ns_since_read, 0)) * rate / 1e9;
+    const double playing =
+        static_cast<double>(last_read_count) -
+        static_cast<double>(std::max<std::int64_t>(ns_since_read, 0)) * rate / 1e9;
     return (static_cast<double>(queued) + std::max(playing, 0.0)) / rate;
 }
 

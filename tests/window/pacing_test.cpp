@@ -20,8 +20,8 @@ constexpr std::size_t DEVICE_READ = 480;
 constexpr std::int64_t SECOND = 1'000'000'000;
 
 struct Run {
-    double device_ppm = 0;          // the device's clock error against the steady clock
-    double seconds = 600;           // simulated length
+    double device_ppm = 0; // the device's clock error against the steady clock
+    double seconds = 600;  // simulated length
     std::int64_t device_stall_at = -1, device_stall_ns = 0; // the device stops reading a while
     std::int64_t loop_stall_at = -1, loop_stall_ns = 0;     // the frame loop stops a while
 };
@@ -142,8 +142,8 @@ TEST(Pacing, AnOffDeviceBeyondTheCorrectionKeepsTheFrameRateWithinOnePercent) {
 }
 
 TEST(Pacing, AStalledFrameLoopLeavesOneGapAndRestartsTheSchedule) {
-    const Outcome o = simulate({.seconds = 60, .loop_stall_at = 20 * SECOND,
-                                .loop_stall_ns = SECOND / 5});
+    const Outcome o =
+        simulate({.seconds = 60, .loop_stall_at = 20 * SECOND, .loop_stall_ns = SECOND / 5});
     EXPECT_EQ(o.pacer.restarts, 1u) << "no burst of frames to catch up";
     EXPECT_GT(o.missing, 0u) << "the device ran dry during the stall";
     EXPECT_EQ(o.missing_after_first_gap, 0u) << "the first frame after it tops the queue up";
@@ -152,8 +152,8 @@ TEST(Pacing, AStalledFrameLoopLeavesOneGapAndRestartsTheSchedule) {
 }
 
 TEST(Pacing, AStalledDeviceHasItsBacklogDroppedSoLatencyStaysBounded) {
-    const Outcome o = simulate({.seconds = 180, .device_stall_at = 20 * SECOND,
-                                .device_stall_ns = SECOND / 2});
+    const Outcome o =
+        simulate({.seconds = 180, .device_stall_at = 20 * SECOND, .device_stall_ns = SECOND / 2});
     EXPECT_GT(o.stats.dropped, 0u);
     EXPECT_LT(o.lead_max, 0.100) << "at most the target plus SOUND_LEAD_LIMIT_S";
     EXPECT_NEAR(o.lead_late, o.lead_early, 0.001) << "and the lead returns to its target";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace md {
@@ -20,7 +21,8 @@ class FakeClock : public FrameClock {
     std::int64_t tick = 0;
     int polls = 0, sleeps = 0;
     std::int64_t now_ns() override {
-        ++polls;
+        // A wait that never ends fails the test instead of hanging it.
+        if (++polls > 100'000) throw std::runtime_error("the clock is read without end");
         now += tick;
         return now;
     }
@@ -33,6 +35,7 @@ class FakeClock : public FrameClock {
 struct FrameLog : FrameObserver {
     explicit FrameLog(FakeClock& c) : clock(c) {}
     FakeClock& clock;
+    std::int64_t work_ns = 0; // what the observer's own work costs (drawing a window takes time)
     std::vector<std::uint32_t> frames;
     std::vector<std::int64_t> times;
     std::vector<std::uint8_t> first_pixel, first_red;
@@ -41,6 +44,7 @@ struct FrameLog : FrameObserver {
         times.push_back(clock.now);
         first_pixel.push_back(video.screen[0]);
         first_red.push_back(video.dac[0]);
+        clock.now += work_ns;
     }
 };
 
@@ -59,7 +63,8 @@ TEST(RealtimeVga, RetracesComeEverySeventiethOfASecondAndWaitingSleeps) {
     for (int f = 0; f < 700; ++f) {
         const int polls = clock.polls;
         wait_retrace(vga);
-        EXPECT_LE(clock.polls - polls, 8) << "wait_retrace reads the clock a few times, no spinning";
+        EXPECT_LE(clock.polls - polls, 8)
+            << "wait_retrace reads the clock a few times, no spinning";
         clock.now += 3'000'000; // the frame's work
     }
     ASSERT_EQ(log.frames.size(), 700u);
@@ -71,6 +76,20 @@ TEST(RealtimeVga, RetracesComeEverySeventiethOfASecondAndWaitingSleeps) {
     }
     EXPECT_GE(clock.sleeps, 2 * 699) << "into each retrace and out of it by sleeping";
     EXPECT_EQ(vga.last_retrace_ns() - vga.first_retrace_ns(), log.times.back() - log.times[0]);
+}
+
+TEST(RealtimeVga, ObserversSlowerThanTheRetraceStillLetEachWaitSeeIt) {
+    FakeClock clock;
+    RealtimeVga vga(clock);
+    FrameLog log(clock);
+    log.work_ns = 2'000'000; // thirty times the retrace
+    vga.attach(log);
+    for (int f = 1; f <= 140; ++f) {
+        wait_retrace(vga);
+        ASSERT_EQ(vga.frame(), static_cast<std::uint32_t>(f)) << "one retrace per wait_retrace";
+        clock.now += 3'000'000;
+    }
+    EXPECT_NEAR(static_cast<double>(log.times.back()), static_cast<double>(frame_start(140)), 1.0);
 }
 
 TEST(RealtimeVga, WaitRetraceDuringARetraceReturnsAtItsEnd) {

@@ -68,7 +68,8 @@ TEST(SoundQueue, AWriterAndAReaderThreadPassEverySampleInOrder) {
 
 TEST(SoundQueue, LeadCountsTheQueueAndWhatIsLeftOfTheLatestRead) {
     constexpr double RATE = 48000;
-    EXPECT_DOUBLE_EQ(sound_lead_seconds(480, 480, 0, RATE), 0.020) << "just read: all still to play";
+    EXPECT_DOUBLE_EQ(sound_lead_seconds(480, 480, 0, RATE), 0.020)
+        << "just read: all still to play";
     EXPECT_DOUBLE_EQ(sound_lead_seconds(480, 480, 5'000'000, RATE), 0.015);
     EXPECT_DOUBLE_EQ(sound_lead_seconds(480, 480, 50'000'000, RATE), 0.010) << "read played out";
     EXPECT_DOUBLE_EQ(sound_lead_seconds(0, 0, 0, RATE), 0.0);

@@ -13,7 +13,7 @@ TEST(WindowLayout, WholeMultiplesOf320x240CentredWithBars) {
     };
     const Case cases[] = {
         {960, 720, {0, 0, 960, 720}},        // the default window, filled
-        {1920, 1080, {320, 60, 1280, 960}},   // 4x, bars on all sides
+        {1920, 1080, {320, 60, 1280, 960}},  // 4x, bars on all sides
         {1000, 1000, {20, 140, 960, 720}},   // 3x in a square window
         {639, 480, {159, 120, 320, 240}},    // one pixel short of 2x: 1x
         {2560, 1600, {320, 80, 1920, 1440}}, // 6x

@@ -23,9 +23,9 @@ TEST(SdlKeys, StrokesAreThePcMakeCodesAndQueueEntries) {
         {SDL_SCANCODE_RETURN, KMOD_NONE, 0x1C, 0x1C0D},
         {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x1C, 0x1C0D},
         {SDL_SCANCODE_UP, KMOD_NONE, 0x48, 0x4800},
-        {SDL_SCANCODE_DOWN, KMOD_SHIFT, 0x50, 0x5000},   // grey keys ignore Shift
-        {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48, 0x4800},    // Num Lock off: cursor up
-        {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48, 0x4838},     // Num Lock on: '8'
+        {SDL_SCANCODE_DOWN, KMOD_SHIFT, 0x50, 0x5000}, // grey keys ignore Shift
+        {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48, 0x4800},  // Num Lock off: cursor up
+        {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48, 0x4838},   // Num Lock on: '8'
         {SDL_SCANCODE_KP_2, KMOD_NUM | KMOD_LSHIFT, 0x50, 0x5000},
         // Letters with Shift, Caps Lock, Ctrl, Alt.
         {SDL_SCANCODE_A, KMOD_NONE, 0x1E, 0x1E61},

@@ -1,5 +1,6 @@
-// The window on SDL's offscreen driver with the software renderer: key events into the PC
-// keyboard, the window's own keys, closing, and the picture through the DAC in its rectangle.
+// The window on SDL's offscreen driver with the software renderer (so it scales on the CPU into
+// its surface): key events into the PC keyboard, the window's own keys, closing, and the picture
+// through the DAC in its rectangle.
 #include "frontend/sdl_window.h"
 #include "platform/pc_keyboard.h"
 #include "platform/video_state.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace md {
@@ -88,15 +90,18 @@ TEST_F(SdlWindowTest, ACloseRequestEndsTheFrameWithWindowClosed) {
     EXPECT_TRUE(window.close_requested());
 }
 
-// The colour the window shows at window pixel (x, y), read back from the renderer.
+// The colour the window shows at window pixel (x, y), read from its surface (a software
+// renderer draws there, so the window does without one).
 std::uint32_t pixel_at(int x, int y) {
-    SDL_Window* w = SDL_GetWindowFromID(1);
-    for (Uint32 id = 1; !w && id < 16; ++id) w = SDL_GetWindowFromID(id);
-    SDL_Renderer* r = SDL_GetRenderer(w);
-    std::uint32_t p = 0;
-    const SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-    return p & 0xFFFFFF;
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; !w && id < 64; ++id) w = SDL_GetWindowFromID(id);
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    Uint32 p = 0;
+    std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
 }
 
 TEST_F(SdlWindowTest, TheFrameIsDrawnThroughTheDacIntoThePictureRectangle) {
@@ -116,6 +121,30 @@ TEST_F(SdlWindowTest, TheFrameIsDrawnThroughTheDacIntoThePictureRectangle) {
     EXPECT_EQ(pixel_at(10, 10), expected);
     EXPECT_EQ(pixel_at(470, 700), expected) << "3x: frame pixel 156 spans window 468..470";
     EXPECT_EQ(pixel_at(490, 360), 0u);
+    window.display_mode_changed(false);
+}
+
+TEST_F(SdlWindowTest, AResizedWindowLetterboxesThePicture) {
+    SdlWindow window(keyboard, false);
+    VideoState video;
+    video.graphics_mode = true;
+    const std::uint8_t white[] = {63, 63, 63};
+    dac_set_index(video, 0);
+    dac_write(video, white, 3); // every pixel colour 0, white
+    window.display_mode_changed(true);
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; !w && id < 64; ++id) w = SDL_GetWindowFromID(id);
+    SDL_SetWindowSize(w, 1000, 1000);
+    window.retrace_begins(1, video);
+    // 3x in 1000x1000: the picture at (20, 140), 960x720, black bars around it.
+    EXPECT_EQ(pixel_at(19, 500), 0u);
+    EXPECT_EQ(pixel_at(20, 500), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(979, 500), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(980, 500), 0u);
+    EXPECT_EQ(pixel_at(500, 139), 0u);
+    EXPECT_EQ(pixel_at(500, 140), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(500, 859), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(500, 860), 0u);
 }
 
 } // namespace
