@@ -41,6 +41,12 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 }
 
 void scale_row(const FrameScaler& s, const std::uint32_t* frame_row, std::uint32_t* out) {
+    if (s.column_copies != 0) { // the usual case: each column repeated, nothing to look up
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            for (int k = 0; k < s.column_copies; ++k) *out++ = frame_row[x];
+        }
+        return;
+    }
     for (int x = 0; x < s.w; ++x) {
         const ScaleTap& t = s.columns[static_cast<std::size_t>(x)];
         out[x] = t.weight == 0 ? frame_row[t.first]
@@ -69,6 +75,7 @@ void fit_scaler(FrameScaler& s, int w, int h, Prescale prescale) {
     s.prescale = prescale;
     s.columns = taps(w, SCREEN_WIDTH, prescale.x);
     s.rows = taps(h, SCREEN_HEIGHT, prescale.y);
+    s.column_copies = w == SCREEN_WIDTH * prescale.x ? prescale.x : 0;
     s.row_a.assign(static_cast<std::size_t>(w), 0);
     s.row_b.assign(static_cast<std::size_t>(w), 0);
 }

@@ -22,6 +22,7 @@ struct FrameScaler {
     int w = 0, h = 0;
     Prescale prescale{0, 0};
     std::vector<ScaleTap> columns, rows;
+    int column_copies = 0; // w is prescale.x whole copies of each column (no blending across)
     std::vector<std::uint32_t> row_a, row_b; // two frame rows scaled across
     int row_a_source = -1, row_b_source = -1;
 };
