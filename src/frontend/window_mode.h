@@ -2,10 +2,12 @@
 // show in a window, and real-time output for the tune command. Built without SDL, both say so.
 #pragma once
 
+#include "chip/chip_bus.h"
 #include "frontend/options.h"
-#include "platform/audio_sink.h"
+#include "platform/frame_observer.h"
 #include "platform/vga_port.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -16,17 +18,23 @@ namespace md {
 // the show prints to standard output.
 int run_show_window(const Options& options, std::FILE* err);
 
-// Real time without a window: a VgaPort whose retraces come at 70 Hz, following the sound device,
-// and the sink for the chip's samples at the chip's rate (or nothing without sound).
+// Real time without a window, for the tune command: an adapter whose retraces come at 70 Hz,
+// following the sound device (or the clock alone when there is none), and the way to the device
+// for the chip's samples.
 class RealtimeOutput {
   public:
     virtual ~RealtimeOutput() = default;
     virtual VgaPort& vga() = 0;
-    virtual SampleSink* chip_sound() = 0;
+    virtual void attach(FrameObserver& observer) = 0;
+    // Retraces begun so far.
+    virtual std::uint32_t frame() const = 0;
+    // Sends `chip`'s samples to the device too, in front of the sink it has (attach that first).
+    // The chip must outlive this output.
+    virtual void play(ChipBus& chip) = 0;
 };
 
-// Opens the sound device (a warning on `err` and clock pacing when there is none). Nothing when
-// the desktop front end is not built, with a message on `err`.
-std::unique_ptr<RealtimeOutput> open_realtime_output(bool sound, std::FILE* err);
+// Opens the sound device (a warning on `err` when there is none: the frames then follow the
+// clock). Nothing when the desktop front end is not built, with a message on `err`.
+std::unique_ptr<RealtimeOutput> open_realtime_output(std::FILE* err);
 
 } // namespace md

@@ -9,8 +9,8 @@ int run_show_window(const Options&, std::FILE* err) {
     return 1;
 }
 
-std::unique_ptr<RealtimeOutput> open_realtime_output(bool, std::FILE* err) {
-    std::fprintf(err, "musicdisk: real-time playing is not built in (configured with "
+std::unique_ptr<RealtimeOutput> open_realtime_output(std::FILE* err) {
+    std::fprintf(err, "musicdisk: playing in real time is not built in (configured with "
                       "MUSICDISK_SDL=OFF); use --headless\n");
     return nullptr;
 }

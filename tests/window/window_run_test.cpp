@@ -1,8 +1,9 @@
 // The real program in a window on a virtual display: started under xvfb-run with SDL's dummy
 // sound driver and driven by --input, its screen captured while the intro runs and compared with
-// the same frames of a headless run; a run stopped by SIGTERM (which SDL turns into the same quit
-// request as closing the window or Ctrl+C) ends through the show's quit. Skipped when xvfb-run or
-// ImageMagick is missing, or when the window mode is not built in.
+// the same frames of a headless run, its trace and sound files with the headless run's; a run
+// stopped by SIGTERM (which SDL turns into the same quit request as closing the window or Ctrl+C)
+// ends through the show's quit. Skipped when xvfb-run or ImageMagick is missing, or when the window
+// mode is not built in.
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
 #include "platform/video_state.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -86,7 +88,8 @@ struct HeadlessFrames {
     std::string printed;
 };
 
-HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at, const std::string& input) {
+HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at,
+                               std::vector<std::string> args) {
     struct Grab : FrameObserver {
         std::vector<std::uint32_t> at;
         std::vector<VideoState> frames;
@@ -97,7 +100,9 @@ HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at, const std::
         }
     } grab;
     grab.at = at;
-    const ParsedCommandLine p = parse_command_line({"--headless", "--input", input});
+    args.insert(args.begin(), "--headless");
+    const ParsedCommandLine p = parse_command_line(args);
+    EXPECT_EQ(p.error, "");
     std::FILE* out = std::tmpfile();
     {
         HeadlessRig rig(p.options, out);
@@ -118,15 +123,29 @@ std::array<int, 3> rgb_of(const VideoState& v, int x, int y) {
 }
 
 TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) {
-    // Escape pressed at frame 280, four seconds in, in the intro: the show quits at once.
-    const std::string input = "280:press:esc";
-    const WindowRun run = run_in_window("--input " + input, 2.5, 0);
+    // Escape pressed at frame 280, four seconds in, in the intro: the show quits at once. The
+    // window run and a headless run of the same script write the same files.
+    const auto files = [](const std::string& run) {
+        return std::vector<std::string>{"--input",      "280:press:esc",
+                                        "--hundredths", "7",
+                                        "--trace",      test::temp_path(run + ".trace"),
+                                        "--wav",        test::temp_path(run + ".wav"),
+                                        "--vgm",        test::temp_path(run + ".vgm")};
+    };
+    std::string args;
+    for (const std::string& a : files("window")) args += "'" + a + "' ";
+    const WindowRun run = run_in_window(args, 2.5, 0);
     if (not_built(run)) GTEST_SKIP() << run.err;
-    const HeadlessFrames h = headless_frames({100, 190, 270}, input);
+    const HeadlessFrames h = headless_frames({100, 190, 270}, files("headless"));
     ASSERT_EQ(h.frames.size(), 3u);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, h.printed) << "the sign-off, as the headless run prints it";
     EXPECT_GT(run.out.size(), 10u);
+    for (const char* file : {".trace", ".wav", ".vgm"}) {
+        const std::string window = slurp(test::temp_path(std::string("window") + file));
+        EXPECT_GT(window.size(), 1000u) << file;
+        EXPECT_TRUE(window == slurp(test::temp_path(std::string("headless") + file))) << file;
+    }
     ASSERT_EQ(run.capture.size(), static_cast<std::size_t>(SCREEN_W * SCREEN_H * 3)) << run.err;
 
     const auto screen_at = [&](int x, int y) {
@@ -174,6 +193,23 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
     EXPECT_LT(t.find("\nopl ", last_frame), text_mode) << "... before the text mode";
     EXPECT_LT(text_mode, t.find("\nprint "));
     EXPECT_EQ(t.substr(t.size() - 6), "\nexit\n");
+}
+
+TEST(TuneInRealTime, TakesItsTimeAndWritesWhatTheHeadlessRunWrites) {
+    const std::string wav = test::temp_path("real.wav"), headless = test::temp_path("fast.wav");
+    const std::string err = test::temp_path("err.txt");
+    const std::string tune = "'" + std::string(PROGRAM) + "' tune 3 --seconds 1 --wav ";
+    const auto start = std::chrono::steady_clock::now();
+    const int raw =
+        std::system(("SDL_AUDIODRIVER=dummy " + tune + "'" + wav + "' 2>'" + err + "'").c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (slurp(err).find("not built in") != std::string::npos) GTEST_SKIP() << slurp(err);
+    ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << slurp(err);
+    EXPECT_GE(seconds, 0.98) << "70 frames at 70 a second";
+    EXPECT_LT(seconds, 3.0);
+    ASSERT_EQ(std::system((tune + "'" + headless + "' --headless").c_str()), 0);
+    EXPECT_TRUE(slurp(wav) == slurp(headless));
 }
 
 TEST_F(WindowRunTest, WithoutADisplayOneLineSaysSoAndSuggestsHeadless) {
