@@ -70,15 +70,27 @@ WindowRun run_in_window(const std::string& args, double capture_after, double in
     return run;
 }
 
+// What the program says when asked for a window where there is no display: that there is none,
+// or, in a build without SDL, that the window mode is not built in.
+std::string no_display_message() {
+    const std::string err = test::temp_path("no-display.txt");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                std::string(PROGRAM) + "' --no-sound 2>'" + err + "' >/dev/null";
+    const int raw = std::system(command.c_str());
+    return std::to_string(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1) + " " + slurp(err);
+}
+
+bool window_mode_built() {
+    static const bool built = no_display_message().find("not built in") == std::string::npos;
+    return built;
+}
+
 class WindowRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (!window_mode_built()) GTEST_SKIP() << "the window mode is not built in";
         if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
         if (!have("import") || !have("convert")) GTEST_SKIP() << "ImageMagick is missing";
-    }
-    // Skips when this build has no window mode (its message says so).
-    static bool not_built(const WindowRun& run) {
-        return run.err.find("not built in") != std::string::npos;
     }
 };
 
@@ -135,7 +147,6 @@ TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) 
     std::string args;
     for (const std::string& a : files("window")) args += "'" + a + "' ";
     const WindowRun run = run_in_window(args, 2.5, 0);
-    if (not_built(run)) GTEST_SKIP() << run.err;
     const HeadlessFrames h = headless_frames({100, 190, 270}, files("headless"));
     ASSERT_EQ(h.frames.size(), 3u);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -181,7 +192,6 @@ TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) 
 TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
     const std::string trace = test::temp_path("trace.txt");
     const WindowRun run = run_in_window("--trace '" + trace + "'", 0, 1.5);
-    if (not_built(run)) GTEST_SKIP() << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("THANKS"), std::string::npos) << run.out;
     const std::string t = slurp(trace);
@@ -196,6 +206,7 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
 }
 
 TEST(TuneInRealTime, TakesItsTimeAndWritesWhatTheHeadlessRunWrites) {
+    if (!window_mode_built()) GTEST_SKIP() << "real time is not built in";
     const std::string wav = test::temp_path("real.wav"), headless = test::temp_path("fast.wav");
     const std::string err = test::temp_path("err.txt");
     const std::string tune = "'" + std::string(PROGRAM) + "' tune 3 --seconds 1 --wav ";
@@ -204,7 +215,6 @@ TEST(TuneInRealTime, TakesItsTimeAndWritesWhatTheHeadlessRunWrites) {
         std::system(("SDL_AUDIODRIVER=dummy " + tune + "'" + wav + "' 2>'" + err + "'").c_str());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (slurp(err).find("not built in") != std::string::npos) GTEST_SKIP() << slurp(err);
     ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << slurp(err);
     EXPECT_GE(seconds, 0.98) << "70 frames at 70 a second";
     EXPECT_LT(seconds, 3.0);
@@ -212,16 +222,12 @@ TEST(TuneInRealTime, TakesItsTimeAndWritesWhatTheHeadlessRunWrites) {
     EXPECT_TRUE(slurp(wav) == slurp(headless));
 }
 
-TEST_F(WindowRunTest, WithoutADisplayOneLineSaysSoAndSuggestsHeadless) {
-    const std::string err = test::temp_path("err.txt");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                                std::string(PROGRAM) + "' --no-sound 2>'" + err + "' >/dev/null";
-    const int raw = std::system(command.c_str());
-    const std::string e = slurp(err);
-    if (e.find("not built in") != std::string::npos) GTEST_SKIP() << e;
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_NE(e.find("--headless"), std::string::npos) << e;
-    EXPECT_EQ(e.find('\n'), e.size() - 1) << "one line: " << e;
+TEST(WindowRun, WithoutADisplayOneLineSaysSoAndSuggestsHeadless) {
+    if (!window_mode_built()) GTEST_SKIP() << "the window mode is not built in";
+    const std::string m = no_display_message();
+    EXPECT_EQ(m.substr(0, 2), "1 ") << "exit status 1: " << m;
+    EXPECT_NE(m.find("--headless"), std::string::npos) << m;
+    EXPECT_EQ(m.find('\n'), m.size() - 1) << "one line: " << m;
 }
 
 } // namespace
