@@ -90,7 +90,7 @@ void RealtimeVga::cross_edge(std::int64_t now_ns) {
     for (FrameObserver* o : observers_) o->retrace_begins(frame_, video_);
     // The lead is read once the observers have handed over the frame's sound.
     std::optional<double> lead;
-    if (feed_) lead = feed_->frame_done(clock_.now_ns());
+    if (feed_) lead = feed_->frame_done(now_ns, clock_.now_ns());
     pacer_retrace_begun(pacer_, now_ns, lead);
 }
 

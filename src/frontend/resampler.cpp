@@ -8,10 +8,13 @@
 
 namespace md {
 
-Resampler::Resampler(SampleSink& out, double output_rate, double input_rate) : out_(out) {
+Resampler::Resampler(SampleSink& out, double output_rate, double input_rate,
+                     ResamplerPhase phase)
+    : out_(out) {
     soxr_error_t error = nullptr;
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_quality_spec_t quality =
+        soxr_quality_spec(SOXR_HQ, phase == ResamplerPhase::Minimum ? SOXR_MINIMUM_PHASE : 0);
     converter_ = soxr_create(input_rate, output_rate, 1, &error, &io, &quality, nullptr);
     if (error != nullptr || converter_ == nullptr)
         throw std::runtime_error(std::string("cannot resample: ") + (error ? error : "soxr"));

@@ -11,11 +11,17 @@ struct soxr; // libsoxr's converter
 
 namespace md {
 
+// The filter's phase response. Linear: no phase distortion, at the cost of about 15 ms of delay
+// and output in blocks (for files). Minimum: the same magnitude response with little delay and
+// output as steady as the input (for a sound device played live).
+enum class ResamplerPhase { Linear, Minimum };
+
 class Resampler : public SampleSink {
   public:
     // Converts from `input_rate` to `output_rate` into `out`, which must outlive the resampler.
     // Throws std::runtime_error if libsoxr refuses the rates.
-    Resampler(SampleSink& out, double output_rate, double input_rate = 49716.0);
+    Resampler(SampleSink& out, double output_rate, double input_rate = 49716.0,
+              ResamplerPhase phase = ResamplerPhase::Linear);
     ~Resampler() override;
     Resampler(const Resampler&) = delete;
     Resampler& operator=(const Resampler&) = delete;

@@ -23,9 +23,13 @@ void pacer_retrace_begun(FramePacer& pacer, std::int64_t now_ns, std::optional<d
             pacer.lead_s += (*lead_s - pacer.lead_s) * LEAD_SMOOTHING;
         }
         const double error = pacer.lead_s - pacer.target_lead_s;
-        pacer.settled_stretch =
-            std::clamp(pacer.settled_stretch + STRETCH_GROWTH * error * FRAME_NS / 1e9,
-                       -MAX_STRETCH, MAX_STRETCH);
+        // Only errors within what the proportional part can answer teach the lasting part: a
+        // larger one is a start-up or a stall, which the sound feed repairs at once.
+        if (std::abs(error) < SETTLING_WINDOW_S) {
+            pacer.settled_stretch =
+                std::clamp(pacer.settled_stretch + STRETCH_GROWTH * error * FRAME_NS / 1e9,
+                           -MAX_STRETCH, MAX_STRETCH);
+        }
         pacer.stretch = std::clamp(pacer.settled_stretch + STRETCH_PER_SECOND * error, -MAX_STRETCH,
                                    MAX_STRETCH);
     }

@@ -13,6 +13,7 @@ inline constexpr double FRAME_NS = 1e9 / 70.0;     // one display frame
 inline constexpr double MAX_STRETCH = 0.01;        // the most a period is stretched or shortened
 inline constexpr double STRETCH_PER_SECOND = 1.0;  // stretch per second of lead above the target
 inline constexpr double STRETCH_GROWTH = 0.1;      // and the rate it grows at while the error stays
+inline constexpr double SETTLING_WINDOW_S = 0.012; // errors the lasting part learns from, at most
 inline constexpr double LEAD_SMOOTHING = 1.0 / 32; // share of each new lead reading in the average
 inline constexpr int STALL_FRAMES = 3; // this far behind, the schedule restarts from now
 

@@ -25,15 +25,21 @@ double SoundFeed::lead_at(std::int64_t now_ns) const {
                               now_ns - queue_.last_read_ns(), rate_);
 }
 
-double SoundFeed::frame_done(std::int64_t now_ns) {
-    double lead = lead_at(now_ns);
+double SoundFeed::frame_done(std::int64_t retrace_ns, std::int64_t now_ns) {
+    const double since_retrace =
+        static_cast<double>(std::max<std::int64_t>(now_ns - retrace_ns, 0)) / 1e9;
+    double lead = lead_at(now_ns) + since_retrace;
     // Less than a frame and a device read ahead: a read before the next frame would find too
     // little. Better one gap now than a run of short ones.
     if (lead < target_s_ - SOUND_MARGIN_S) {
         const auto pad = static_cast<std::size_t>(std::lround((target_s_ - lead) * rate_));
         queue_.write_silence(pad);
         if (stats_.frames != 0) stats_.padded += pad; // the first frame's is the start-up fill
-        lead = lead_at(now_ns);
+        lead = target_s_;
+    } else if (lead > target_s_ + SOUND_SKIP_ABOVE_S) {
+        const auto skip = static_cast<std::size_t>(std::lround((lead - target_s_) * rate_));
+        queue_.skip(skip); // at the device's next read
+        lead = target_s_;
     }
     if (stats_.frames++ != 0) {
         stats_.lead_min_s = std::min(stats_.lead_min_s, lead);

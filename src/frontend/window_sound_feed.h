@@ -1,9 +1,9 @@
 // The frame loop's side of the sound device: it takes each frame's samples at the device rate,
 // keeps the queue near its target lead and tells the pacer how far the sound runs ahead. A queue
-// too low to last until the next frame is topped up with silence at once (one gap instead of
-// many small ones), and sound that would run more than SOUND_LEAD_LIMIT_S past the target is
-// dropped, so the latency stays bounded.
-// Device-free: the device (or a test) reads the SoundQueue.
+// too low to last until the next frame is topped up with silence at once, and one far above its
+// target (the device started late or stalled) has its oldest sound passed over: one gap instead
+// of many small ones, and a latency that stays bounded. Sound beyond SOUND_LEAD_LIMIT_S past the
+// target is dropped as it comes. Device-free: the device (or a test) reads the SoundQueue.
 #pragma once
 
 #include "frontend/window_sound_queue.h"
@@ -15,6 +15,7 @@
 namespace md {
 
 inline constexpr double SOUND_MARGIN_S = 0.005;     // slack beyond one frame and one device read
+inline constexpr double SOUND_SKIP_ABOVE_S = 0.015; // this far above the target, catch up at once
 inline constexpr double SOUND_LEAD_LIMIT_S = 0.050; // sound kept beyond the target at most
 
 struct SoundFeedStats {
@@ -31,15 +32,18 @@ class SoundFeed : public SampleSink {
     SoundFeed(SoundQueue& queue, double rate, std::size_t device_read);
 
     void write_samples(const std::int16_t* samples, std::size_t count) override;
-    // The frame's samples are all in: tops up a queue that would not last until the next frame
-    // and returns the seconds of sound not yet played at `now_ns`.
-    double frame_done(std::int64_t now_ns);
+    // The frame's samples are all in (at `now_ns`) for the retrace that began at `retrace_ns`:
+    // tops up a queue that would not last until the next frame, catches up with a device far
+    // behind, and returns the seconds of sound that were unplayed when the retrace began (so the
+    // time the frame's observers took does not count).
+    double frame_done(std::int64_t retrace_ns, std::int64_t now_ns);
 
     // A frame, one device read and a margin: the least lead that never runs dry between frames.
     double target_lead_s() const { return target_s_; }
     double rate() const { return rate_; }
     const SoundFeedStats& stats() const { return stats_; }
     std::uint64_t missing() const { return queue_.missing(); }
+    std::uint64_t skipped() const { return queue_.skipped(); }
 
   private:
     double lead_at(std::int64_t now_ns) const;

@@ -5,7 +5,8 @@ namespace md {
 // The chip renders 49716 / 70 samples a frame, so the frames and the device meet at 49716 Hz
 // (CHIP_SAMPLE_RATE, 0.1 Hz lower, is the rate of the chip's own clock, which the files carry).
 DeviceSoundPath::DeviceSoundPath(ChipBus& chip, SoundFeed& feed)
-    : chip_(chip), resampler_(feed, feed.rate(), 49716.0), also_(chip.attached_samples()) {
+    : chip_(chip), resampler_(feed, feed.rate(), 49716.0, ResamplerPhase::Minimum),
+      also_(chip.attached_samples()) {
     chip.attach_samples(this);
 }
 

@@ -1,6 +1,7 @@
 // The chip's samples on their way to the sound device: resampled with libsoxr from the chip's
-// 49,716 samples per second of frames to the device's rate into the device's feed, and passed on
-// unchanged to the sink the chip had before (the WAV file), if any.
+// 49,716 samples per second of frames to the device's rate into the device's feed (minimum phase:
+// little delay, and each frame's samples come out with that frame), and passed on unchanged to
+// the sink the chip had before (the WAV file), if any.
 #pragma once
 
 #include "chip/chip_bus.h"

@@ -33,8 +33,12 @@ std::size_t SoundQueue::queued() const {
 }
 
 std::size_t SoundQueue::read(std::int16_t* out, std::size_t count, std::int64_t now_ns) {
-    const std::uint64_t r = read_.load(std::memory_order_relaxed);
+    std::uint64_t r = read_.load(std::memory_order_relaxed);
     const std::uint64_t w = written_.load(std::memory_order_acquire);
+    const std::uint64_t skip =
+        std::min<std::uint64_t>(skip_.exchange(0, std::memory_order_acq_rel), w - r);
+    if (skip != 0) skipped_.fetch_add(skip, std::memory_order_acq_rel);
+    r += skip;
     const std::size_t n = std::min(count, static_cast<std::size_t>(w - r));
     for (std::size_t i = 0; i < n; ++i) out[i] = ring_[(r + i) & MASK];
     std::fill(out + n, out + count, std::int16_t{0});

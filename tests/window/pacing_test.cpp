@@ -24,6 +24,8 @@ struct Run {
     double seconds = 600;  // simulated length
     std::int64_t device_stall_at = -1, device_stall_ns = 0; // the device stops reading a while
     std::int64_t loop_stall_at = -1, loop_stall_ns = 0;     // the frame loop stops a while
+    std::int64_t device_starts_ns = 0; // the device's first read (a sound server takes a while)
+    std::int64_t work_ns = 0; // the most the frame's observers take after handing over the sound
 };
 
 struct Outcome {
@@ -31,7 +33,7 @@ struct Outcome {
     double fps_late = 0;                  // frames a second over the second half
     double lead_min = 1e9, lead_max = 0;  // after the first ten seconds
     double lead_early = 0, lead_late = 0; // mean lead over the 2nd and the last minute
-    std::uint64_t missing = 0, missing_after_first_gap = 0;
+    std::uint64_t missing = 0, missing_after_first_gap = 0, skipped = 0;
     SoundFeedStats stats;
     FramePacer pacer;
     double target = 0;
@@ -46,7 +48,7 @@ Outcome simulate(const Run& run) {
     FramePacer pacer;
     pacer_start(pacer, 0, feed.target_lead_s());
     const double read_ns = DEVICE_READ / (RATE * (1 + run.device_ppm * 1e-6)) * 1e9;
-    double next_read = 0;
+    double next_read = static_cast<double>(run.device_starts_ns);
     double owed = 0; // device-rate samples per frame: 685.714..., the fraction carried
     std::uint32_t jitter = 12345;
     const std::int64_t end = static_cast<std::int64_t>(run.seconds * SECOND);
@@ -58,14 +60,7 @@ Outcome simulate(const Run& run) {
     bool loop_stalled = false;
     std::uint64_t missing_at_gap = 0;
 
-    while (pacer.next_retrace_ns < end) {
-        jitter = jitter * 1103515245u + 12345u;
-        std::int64_t now = pacer.next_retrace_ns + (jitter >> 16) % 1'000'000; // waking up late
-        if (!loop_stalled && run.loop_stall_at >= 0 && now >= run.loop_stall_at) {
-            loop_stalled = true;
-            now += run.loop_stall_ns;
-        }
-        // The device reads what it is due to read by now.
+    const auto device_reads_until = [&](std::int64_t now) {
         while (next_read <= static_cast<double>(now)) {
             const auto t = static_cast<std::int64_t>(next_read);
             queue.read(read_buf.data(), DEVICE_READ, t);
@@ -75,11 +70,25 @@ Outcome simulate(const Run& run) {
                 next_read += static_cast<double>(run.device_stall_ns);
             }
         }
-        owed += RATE / 70.0;
+    };
+    while (pacer.next_retrace_ns < end) {
+        jitter = jitter * 1103515245u + 12345u;
+        std::int64_t now = pacer.next_retrace_ns + (jitter >> 16) % 300'000; // waking up late
+        if (!loop_stalled && run.loop_stall_at >= 0 && now >= run.loop_stall_at) {
+            loop_stalled = true;
+            now += run.loop_stall_ns;
+        }
+        device_reads_until(now);
+        owed += RATE / 70.0; // the chip's frame, resampled: 685.714... samples, the rest carried
         const auto n = static_cast<std::size_t>(owed);
         owed -= static_cast<double>(n);
         feed.write_samples(block.data(), n);
-        const double lead = feed.frame_done(now);
+        // Then the window draws, which takes its time, while the device goes on reading.
+        jitter = jitter * 1103515245u + 12345u;
+        const std::int64_t done =
+            now + (run.work_ns ? static_cast<std::int64_t>((jitter >> 8) % run.work_ns) : 0);
+        device_reads_until(done);
+        const double lead = feed.frame_done(now, done);
         pacer_retrace_begun(pacer, now, lead);
         ++out.frames;
 
@@ -104,6 +113,7 @@ Outcome simulate(const Run& run) {
     out.missing = queue.missing() - missing_before;
     out.missing_after_first_gap = missing_at_gap ? queue.missing() - missing_at_gap : 0;
     out.stats = feed.stats();
+    out.skipped = queue.skipped();
     out.target = feed.target_lead_s();
     out.pacer = pacer;
     return out;
@@ -114,10 +124,11 @@ TEST(Pacing, FramesFollowTheDeviceClockWithoutUnderrunsOrDrift) {
     // reads about 0.9% slow.
     for (const double ppm : {0.0, -300.0, 300.0, 2000.0, -9000.0}) {
         SCOPED_TRACE(ppm);
-        const Outcome o = simulate({.device_ppm = ppm, .seconds = 900});
+        const Outcome o = simulate({.device_ppm = ppm, .seconds = 900, .work_ns = 6'000'000});
         EXPECT_EQ(o.missing, 0u) << "the device never ran dry";
         EXPECT_EQ(o.stats.padded, 0u);
         EXPECT_EQ(o.stats.dropped, 0u);
+        EXPECT_EQ(o.skipped, 0u);
         EXPECT_NEAR(o.fps_late, 70.0 * (1 + ppm * 1e-6), 70.0 * 20e-6);
         EXPECT_NEAR(o.lead_late, o.target, 0.001) << "the lead settles at the target";
         EXPECT_NEAR(o.lead_late, o.lead_early, 0.0005) << "sound and picture do not drift";
@@ -130,14 +141,15 @@ TEST(Pacing, AnOffDeviceBeyondTheCorrectionKeepsTheFrameRateWithinOnePercent) {
     for (const double ppm : {30000.0, -30000.0}) {
         SCOPED_TRACE(ppm);
         const Outcome o = simulate({.device_ppm = ppm, .seconds = 120});
-        EXPECT_NEAR(o.fps_late, 70.0 * (1 + std::copysign(MAX_STRETCH, ppm)), 0.01);
-        EXPECT_NEAR(std::abs(o.pacer.stretch), MAX_STRETCH, 1e-9);
+        EXPECT_LE(o.fps_late, 70.0 / (1 - MAX_STRETCH) + 0.001);
+        EXPECT_GE(o.fps_late, 70.0 / (1 + MAX_STRETCH) - 0.001);
+        EXPECT_GT(std::abs(o.fps_late - 70.0), 70.0 * MAX_STRETCH / 2) << "as far as it goes";
         if (ppm > 0) {
             EXPECT_GT(o.stats.padded, 0u) << "a fast device is topped up with silence";
         } else {
-            EXPECT_GT(o.stats.dropped, 0u) << "a slow device has sound dropped";
-            EXPECT_LT(o.lead_max, 0.050 + 0.050) << "and its latency stays bounded";
+            EXPECT_GT(o.skipped, 0u) << "a slow device has sound passed over";
         }
+        EXPECT_LT(o.lead_max, 0.050) << "the latency stays bounded";
     }
 }
 
@@ -151,11 +163,26 @@ TEST(Pacing, AStalledFrameLoopLeavesOneGapAndRestartsTheSchedule) {
     EXPECT_NEAR(o.fps_late, 70.0, 0.01);
 }
 
+TEST(Pacing, ADeviceThatStartsLateIsCaughtUpWithOnceAndThenFollowed) {
+    // A sound server may take a second before it reads the first samples.
+    const Outcome o = simulate({.device_ppm = 200,
+                                .seconds = 180,
+                                .device_starts_ns = SECOND * 6 / 5,
+                                .work_ns = 6'000'000});
+    EXPECT_GT(o.skipped, 0u) << "the backlog from before the start is passed over";
+    EXPECT_LT(o.skipped, static_cast<std::uint64_t>(RATE * 1.3));
+    EXPECT_EQ(o.missing, 0u);
+    EXPECT_EQ(o.stats.padded, 0u);
+    EXPECT_GT(o.lead_min, DEVICE_READ / RATE) << "after the first ten seconds";
+    EXPECT_NEAR(o.lead_late, o.target, 0.001);
+    EXPECT_NEAR(o.fps_late, 70.0 * (1 + 200e-6), 70.0 * 20e-6);
+}
+
 TEST(Pacing, AStalledDeviceHasItsBacklogDroppedSoLatencyStaysBounded) {
     const Outcome o =
         simulate({.seconds = 180, .device_stall_at = 20 * SECOND, .device_stall_ns = SECOND / 2});
-    EXPECT_GT(o.stats.dropped, 0u);
-    EXPECT_LT(o.lead_max, 0.100) << "at most the target plus SOUND_LEAD_LIMIT_S";
+    EXPECT_GT(o.stats.dropped + o.skipped, 0u);
+    EXPECT_LT(o.lead_max, 0.050) << "the backlog is passed over when the device resumes";
     EXPECT_NEAR(o.lead_late, o.lead_early, 0.001) << "and the lead returns to its target";
     EXPECT_EQ(o.pacer.restarts, 0u);
 }

@@ -25,21 +25,24 @@ TEST(SdlSound, TheDummyDeviceReadsTheQueueAndTheLeadFallsAsItPlays) {
     SoundFeed& feed = sound->feed();
     EXPECT_NEAR(feed.target_lead_s(), 1 / 70.0 + 0.010 + SOUND_MARGIN_S, 1e-9);
 
-    // 75 ms of sound (within what the feed keeps), then watch 40 ms of it drain.
-    const std::vector<std::int16_t> block(3600, 1000);
+    // 40 ms of sound (less than the feed passes over), then watch 12 ms of it drain.
+    const std::vector<std::int16_t> block(1920, 1000);
     feed.write_samples(block.data(), block.size());
     const auto now = [] {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    const double before = feed.frame_done(now());
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    const double after = feed.frame_done(now());
-    EXPECT_GT(before, 0.070);
-    EXPECT_NEAR(before - after, 0.040, 0.015) << "the device played about what the time allows";
+    const std::int64_t t0 = now();
+    const double before = feed.frame_done(t0, t0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    const std::int64_t t1 = now();
+    const double after = feed.frame_done(t1, t1);
+    EXPECT_GT(before, 0.035);
+    EXPECT_NEAR(before - after, 0.012, 0.007) << "the device played about what the time allows";
     EXPECT_EQ(feed.stats().dropped, 0u);
     EXPECT_EQ(feed.stats().padded, 0u);
+    EXPECT_EQ(feed.skipped(), 0u);
 }
 
 TEST(SdlSound, NoDeviceIsReportedNotThrown) {

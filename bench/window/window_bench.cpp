@@ -1,0 +1,98 @@
+// The show in a window in real time, as the program runs it (the window rig: real-time adapter,
+// window, emulated chip, sound device), for a minute or ten, and the CPU scaler on its own.
+// Counters: fps, the frame rate between the first and the last retrace; lead_start_ms and
+// lead_end_ms, the smoothed sound lead (sound queued ahead of the device at a retrace) ten seconds
+// in and at the end, so drift_ms is how far sound and picture moved apart; missing, padded and
+// dropped samples; cpu_percent of one core for the whole process.
+#include "frontend/options.h"
+#include "frontend/sdl_rig.h"
+#include "frontend/window_scale.h"
+#include "platform/vga_port.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace md {
+namespace {
+
+// Reads the pacer's smoothed lead when frame `at` begins.
+struct LeadProbe : FrameObserver {
+    LeadProbe(const RealtimeVga& v, std::uint32_t frame) : vga(v), at(frame) {}
+    const RealtimeVga& vga;
+    std::uint32_t at;
+    double lead_s = 0;
+    void retrace_begins(std::uint32_t frame, const VideoState&) override {
+        if (frame == at) lead_s = vga.pacer().lead_s;
+    }
+};
+
+void BM_ShowInWindow(benchmark::State& state) {
+    const auto frames = static_cast<std::uint32_t>(state.range(0));
+    const ParsedCommandLine p =
+        parse_command_line({"--frames", std::to_string(frames), "--hundredths", "3"});
+    for (auto _ : state) {
+        try {
+            WindowRig rig(p.options, stdout, stderr);
+            LeadProbe probe(rig.vga, 700);
+            rig.vga.attach(probe);
+            const std::clock_t cpu = std::clock();
+            const int status = run_show_on(rig);
+            const double cpu_s = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+            const double span_s =
+                static_cast<double>(rig.vga.last_retrace_ns() - rig.vga.first_retrace_ns()) / 1e9;
+            state.counters["fps"] = (rig.vga.frame() - 1) / span_s;
+            state.counters["cpu_percent"] = 100 * cpu_s / span_s;
+            state.counters["status"] = status;
+            if (rig.sound) {
+                const SoundFeed& feed = rig.sound->feed();
+                state.counters["lead_start_ms"] = probe.lead_s * 1000;
+                state.counters["lead_end_ms"] = rig.vga.pacer().lead_s * 1000;
+                state.counters["drift_ms"] = (rig.vga.pacer().lead_s - probe.lead_s) * 1000;
+                state.counters["lead_min_ms"] = feed.stats().lead_min_s * 1000;
+                state.counters["lead_max_ms"] = feed.stats().lead_max_s * 1000;
+                state.counters["stretch_ppm"] = rig.vga.pacer().settled_stretch * 1e6;
+                state.counters["missing"] = static_cast<double>(feed.missing());
+                state.counters["padded"] = static_cast<double>(feed.stats().padded);
+                state.counters["dropped"] = static_cast<double>(feed.stats().dropped);
+                state.counters["skipped"] = static_cast<double>(feed.skipped());
+                state.counters["device_rate"] = rig.sound->rate();
+            }
+        } catch (const NoDisplay& e) {
+            state.SkipWithError(("no display: " + e.reason).c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ShowInWindow)
+    ->Arg(70 * 60)
+    ->Arg(70 * 600)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// One frame scaled on the CPU into the picture rectangle of a window or screen.
+void BM_ScaleFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = w * 3 / 4;
+    const bool smooth = state.range(1) != 0;
+    std::vector<std::uint32_t> frame(SCREEN_BYTES), out(static_cast<std::size_t>(w * h));
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | (i * 2654435761u);
+    FrameScaler s;
+    const PictureRect r{0, 0, w, h};
+    fit_scaler(s, w, h, smooth ? Prescale{1, 1} : sharp_prescale(r));
+    for (auto _ : state) {
+        scale_frame(s, frame.data(), out.data(), w);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ScaleFrame)
+    ->Args({960, 0})
+    ->Args({960, 1})
+    ->Args({1280, 0})
+    ->Args({2880, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace md
