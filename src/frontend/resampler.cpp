@@ -8,8 +8,7 @@
 
 namespace md {
 
-Resampler::Resampler(SampleSink& out, double output_rate, double input_rate,
-                     ResamplerPhase phase)
+Resampler::Resampler(SampleSink& out, double output_rate, double input_rate, ResamplerPhase phase)
     : out_(out) {
     soxr_error_t error = nullptr;
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
