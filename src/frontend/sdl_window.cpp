@@ -224,7 +224,15 @@ void SdlWindow::present_on_surface() {
     if (!surface) return;
     const PictureRect r = picture_rect(surface->w, surface->h);
     fit_scaler(scaler_, r.w, r.h, smooth_ ? Prescale{1, 1} : sharp_prescale(r));
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // Black bars around the picture (nothing to do when it fills the window).
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, surface->w, r.y},
+                              {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                              {0, r.y, r.x, r.h},
+                              {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
     const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                       surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
     if (xrgb) {

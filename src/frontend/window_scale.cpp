@@ -40,6 +40,13 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return (rb & 0xFF00FF) | ((ag & 0xFF00FF) << 8);
 }
 
+// Two rows mixed pixel by pixel. The rows never overlap, which lets the compiler mix several
+// pixels at once.
+void blend_rows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+                std::uint32_t* __restrict out, int w, std::uint32_t weight) {
+    for (int x = 0; x < w; ++x) out[x] = blend(a[x], b[x], weight);
+}
+
 void scale_row(const FrameScaler& s, const std::uint32_t* frame_row, std::uint32_t* out) {
     if (s.column_copies != 0) { // the usual case: each column repeated, nothing to look up
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
@@ -91,7 +98,7 @@ void scale_frame(FrameScaler& s, const std::uint32_t* frame, std::uint32_t* out,
             continue;
         }
         const std::uint32_t* b = scaled_row(s, frame, t.second, t.first);
-        for (int x = 0; x < s.w; ++x) dest[x] = blend(a[x], b[x], t.weight);
+        blend_rows(a, b, dest, s.w, t.weight);
     }
 }
 
