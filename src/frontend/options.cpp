@@ -151,7 +151,8 @@ const std::vector<OptionRow>& option_table() {
              return std::string{};
          }},
         {"--frames", "N", SHOW | TUNE,
-         "show: stop after N frames with exit status 3 (default: one hour); tune: play N frames",
+         "show: stop after N frames with exit status 3 (default: an hour headless, no limit in a "
+         "window); tune: play N frames",
          set_frames},
         {"--wav", "FILE", SHOW | TUNE,
          "write the sound as mono 16-bit WAV (at 49716 Hz unless --sample-rate)",

@@ -13,6 +13,7 @@ namespace {
 constexpr int WANTED_RATE = 48000;
 constexpr int READ_MS = 10; // a device read of 10 ms: short enough for the latency, long enough
                             // that the callback is not starved on a busy desktop
+constexpr int START_WAIT_MS = 2000; // the longest wait for the device to start reading
 
 std::int64_t steady_ns() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -87,6 +88,10 @@ std::unique_ptr<SdlSound> open_sdl_sound(std::string& error) {
     sound->feed_.emplace(sound->queue_, static_cast<double>(sound->spec_.freq),
                          static_cast<std::size_t>(sound->spec_.samples));
     SDL_PauseAudioDevice(sound->device_, 0);
+    // A sound server may take a while (a second, on some) before the stream plays; the show
+    // starts once it does, so that none of its sound is lost to the wait.
+    const std::int64_t give_up = steady_ns() + START_WAIT_MS * 1'000'000LL;
+    while (sound->queue_.reads() < 2 && steady_ns() < give_up) SDL_Delay(2);
     return sound;
 }
 

@@ -22,6 +22,7 @@ class SdlSound {
     SdlSound& operator=(const SdlSound&) = delete;
 
     SoundFeed& feed() { return *feed_; }
+    const SoundQueue& queue() const { return queue_; }
     int rate() const { return spec_.freq; }
     int device_read() const { return spec_.samples; }
     const char* driver() const;
@@ -37,8 +38,8 @@ class SdlSound {
     std::optional<SoundFeed> feed_;
 };
 
-// The default sound device, playing (silence until the feed has samples); nothing, with `error`
-// set to one line, when there is none.
+// The default sound device, playing (silence until the feed has samples) once it has begun to
+// read; nothing, with `error` set to one line, when there is none.
 std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
 
 } // namespace md

@@ -67,7 +67,9 @@ SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), s
                                PICTURE_WIDTH * DEFAULT_SCALE, PICTURE_HEIGHT * DEFAULT_SCALE,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ && renderer_draws_in_software(renderer_)) {
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept even when it draws in software.
+    const bool renderer_asked = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (renderer_ && !renderer_asked && renderer_draws_in_software(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
@@ -168,6 +170,7 @@ void SdlWindow::handle_key(const SDL_KeyboardEvent& key) {
 void SdlWindow::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE); // no pointer over a fullscreen show
 }
 
 SDL_Texture* SdlWindow::prescaled_texture(int w, int h) {

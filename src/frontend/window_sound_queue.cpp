@@ -46,6 +46,7 @@ std::size_t SoundQueue::read(std::int16_t* out, std::size_t count, std::int64_t 
     if (w != 0 && n < count) missing_.fetch_add(count - n, std::memory_order_acq_rel);
     last_read_count_.store(count, std::memory_order_release);
     last_read_ns_.store(now_ns, std::memory_order_release);
+    reads_.fetch_add(1, std::memory_order_acq_rel);
     return count - n;
 }
 

@@ -34,6 +34,8 @@ class SoundQueue {
     // Samples the reader wanted and did not find, counted from the first write on (the device may
     // start reading before the writer has anything for it).
     std::uint64_t missing() const { return missing_.load(std::memory_order_acquire); }
+    // Reads so far.
+    std::uint64_t reads() const { return reads_.load(std::memory_order_acquire); }
     // Samples passed over at the writer's request.
     std::uint64_t skipped() const { return skipped_.load(std::memory_order_acquire); }
 
@@ -46,6 +48,7 @@ class SoundQueue {
     std::atomic<std::uint64_t> missing_{0};
     std::atomic<std::size_t> skip_{0};
     std::atomic<std::uint64_t> skipped_{0};
+    std::atomic<std::uint64_t> reads_{0};
 };
 
 // Seconds of sound not yet played: the queued samples plus what remains of the latest read, which

@@ -45,14 +45,15 @@ struct WindowRun {
 
 // Runs the program under a virtual display with `args`; after `capture_after` seconds the screen
 // is captured (0: not), after `interrupt_after` seconds SIGTERM is sent (0: not).
-WindowRun run_in_window(const std::string& args, double capture_after, double interrupt_after) {
+WindowRun run_in_window(const std::string& args, double capture_after, double interrupt_after,
+                        const std::string& env = "") {
     const std::string out = test::temp_path("out.txt"), err = test::temp_path("err.txt");
     const std::string png = test::temp_path("screen.png"), rgb = test::temp_path("screen.rgb");
     std::remove(rgb.c_str());
     // Background jobs of a script ignore SIGINT, so the request comes as SIGTERM.
     std::ostringstream script;
-    script << "SDL_AUDIODRIVER=dummy '" << PROGRAM << "' " << args << " >'" << out << "' 2>'" << err
-           << "' & pid=\\$!; ";
+    script << env << " SDL_AUDIODRIVER=dummy '" << PROGRAM << "' " << args << " >'" << out
+           << "' 2>'" << err << "' & pid=\\$!; ";
     if (capture_after > 0) {
         script << "sleep " << capture_after << "; import -window root '" << png << "' && convert '"
                << png << "' -depth 8 'rgb:" << rgb << "'; ";
@@ -134,7 +135,9 @@ std::array<int, 3> rgb_of(const VideoState& v, int x, int y) {
     return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
 }
 
-TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) {
+// Runs the intro in a window with `env` before the program, and checks the picture, the
+// sign-off and the files against a headless run.
+void expect_show_on_screen(const std::string& env) {
     // Escape pressed at frame 280, four seconds in, in the intro: the show quits at once. The
     // window run and a headless run of the same script write the same files.
     const auto files = [](const std::string& run) {
@@ -146,7 +149,7 @@ TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) 
     };
     std::string args;
     for (const std::string& a : files("window")) args += "'" + a + "' ";
-    const WindowRun run = run_in_window(args, 2.5, 0);
+    const WindowRun run = run_in_window(args, 2.5, 0, env);
     const HeadlessFrames h = headless_frames({100, 190, 270}, files("headless"));
     ASSERT_EQ(h.frames.size(), 3u);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -187,6 +190,16 @@ TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) 
     for (const auto& [x, y] : {std::pair{WINDOW_X - 2, 400}, {WINDOW_X + 962, 400}, {640, 118}}) {
         EXPECT_EQ(screen_at(x, y), (std::array<int, 3>{0, 0, 0})) << x << "," << y;
     }
+}
+
+TEST_F(WindowRunTest, TheShowIsOnScreenInTheCentredWindowAndEndsWithTheSignOff) {
+    expect_show_on_screen(""); // a software graphics driver here: scaled on the CPU
+}
+
+TEST_F(WindowRunTest, TheRendererDrawsTheSamePicture) {
+    // The path of a hardware graphics driver (textures scaled by the renderer), forced onto the
+    // software one that a virtual display has.
+    expect_show_on_screen("SDL_RENDER_DRIVER=opengl");
 }
 
 TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {

@@ -13,7 +13,7 @@
 namespace md {
 namespace {
 
-TEST(SdlSound, TheDummyDeviceReadsTheQueueAndTheLeadFallsAsItPlays) {
+TEST(SdlSound, TheDummyDeviceReadsTheQueueEveryTenMilliseconds) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     const auto sound = open_sdl_sound(error);
@@ -22,27 +22,19 @@ TEST(SdlSound, TheDummyDeviceReadsTheQueueAndTheLeadFallsAsItPlays) {
     EXPECT_STREQ(sound->driver(), "dummy");
     EXPECT_EQ(sound->rate(), 48000);
     EXPECT_EQ(sound->device_read(), 480);
-    SoundFeed& feed = sound->feed();
-    EXPECT_NEAR(feed.target_lead_s(), 1 / 70.0 + 0.010 + SOUND_MARGIN_S, 1e-9);
+    const SoundQueue& queue = sound->queue();
+    EXPECT_GE(queue.reads(), 2u) << "open waits until the device reads";
+    EXPECT_NEAR(sound->feed().target_lead_s(), 1 / 70.0 + 0.010 + SOUND_MARGIN_S, 1e-9);
 
-    // 40 ms of sound (less than the feed passes over), then watch 12 ms of it drain.
-    const std::vector<std::int16_t> block(1920, 1000);
-    feed.write_samples(block.data(), block.size());
-    const auto now = [] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
-    const std::int64_t t0 = now();
-    const double before = feed.frame_done(t0, t0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(12));
-    const std::int64_t t1 = now();
-    const double after = feed.frame_done(t1, t1);
-    EXPECT_GT(before, 0.035);
-    EXPECT_NEAR(before - after, 0.012, 0.007) << "the device played about what the time allows";
-    EXPECT_EQ(feed.stats().dropped, 0u);
-    EXPECT_EQ(feed.stats().padded, 0u);
-    EXPECT_EQ(feed.skipped(), 0u);
+    // 60 ms of sound: gone within a tenth of a second, taken 480 samples at a time.
+    const std::vector<std::int16_t> block(2880, 1000);
+    const std::uint64_t reads = queue.reads();
+    sound->feed().write_samples(block.data(), block.size());
+    EXPECT_GT(queue.queued(), 2000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(queue.queued(), 0u);
+    EXPECT_NEAR(static_cast<double>(queue.reads() - reads), 10.0, 3.0);
+    EXPECT_EQ(sound->feed().stats().dropped, 0u);
 }
 
 TEST(SdlSound, NoDeviceIsReportedNotThrown) {

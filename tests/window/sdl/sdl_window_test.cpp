@@ -1,6 +1,6 @@
-// The window on SDL's offscreen driver with the software renderer (so it scales on the CPU into
-// its surface): key events into the PC keyboard, the window's own keys, closing, and the picture
-// through the DAC in its rectangle.
+// The window on SDL's offscreen driver, whose graphics driver draws in software (so the window
+// scales on the CPU into its surface): key events into the PC keyboard, the window's own keys,
+// closing, and the picture through the DAC in its rectangle.
 #include "frontend/sdl_window.h"
 #include "platform/pc_keyboard.h"
 #include "platform/video_state.h"
@@ -17,10 +17,7 @@ namespace {
 
 class SdlWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-    }
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     static void key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
