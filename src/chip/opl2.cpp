@@ -62,10 +62,11 @@ static void refresh_operator(Opl2& chip, int slot) {
 
     int code = key_code(r, channel);
     int rate_offset = key_scale_rate(r, slot) ? code : code >> 2;
-    op.attack_rate = static_cast<std::uint8_t>(effective_rate(attack_rate(r, slot), rate_offset));
-    op.decay_rate = static_cast<std::uint8_t>(effective_rate(decay_rate(r, slot), rate_offset));
-    op.release_rate = static_cast<std::uint8_t>(effective_rate(release_rate(r, slot), rate_offset));
-    op.sustain_rate = envelope_type(r, slot) ? 0 : op.release_rate;
+    int release = effective_rate(release_rate(r, slot), rate_offset);
+    op.rate = {static_cast<std::uint8_t>(effective_rate(attack_rate(r, slot), rate_offset)),
+               static_cast<std::uint8_t>(effective_rate(decay_rate(r, slot), rate_offset)),
+               static_cast<std::uint8_t>(envelope_type(r, slot) ? 0 : release),
+               static_cast<std::uint8_t>(release)};
     int sl = sustain_level(r, slot);
     op.sustain_level = static_cast<std::uint16_t>((sl == 15 ? 31 : sl) << 4);
     op.wave = static_cast<std::uint8_t>(waveform(r, slot));

@@ -20,10 +20,9 @@ struct Opl2Operator {
     std::uint32_t phase_step = 0;    // phase increment per sample, vibrato of the moment included
     std::uint16_t level_offset = 0;  // total level and key scale level, in envelope steps
     std::uint16_t sustain_level = 0; // envelope level at which the decay ends
-    std::uint8_t attack_rate = 0;    // effective rates 0..63 (4 x field + key scale rate offset)
-    std::uint8_t decay_rate = 0;
-    std::uint8_t sustain_rate = 0; // release rate for a percussive envelope, 0 for a sustained one
-    std::uint8_t release_rate = 0;
+    // Effective rate 0..63 (4 x field + key scale rate offset) of each stage, by EnvelopeStage;
+    // the sustain stage's is the release rate for a percussive envelope, 0 for a sustained one.
+    std::array<std::uint8_t, 4> rate{};
     std::uint8_t wave = 0; // waveform 0..3 in use
     bool tremolo = false;
 

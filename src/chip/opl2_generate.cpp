@@ -16,41 +16,41 @@ int tremolo_attenuation(std::uint32_t counter, bool deep) {
     return deep ? value >> 2 : value >> 4;
 }
 
+// The key edge an operator samples: key-on restarts the attack (at once to full level at rates
+// 60 and up), key-off starts the release.
+inline void take_key(Opl2Operator& op, bool key, int& level) {
+    if (key) {
+        op.stage = EnvelopeStage::attack;
+        if (op.rate[0] >= 60) level = 0;
+    } else {
+        op.stage = EnvelopeStage::release;
+    }
+    op.key = key;
+}
+
 // One envelope clock for one operator: the stage's step, then the key edge sampled this sample.
 // Returns true on a key-on edge (the phase restarts).
 inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key) {
     int level = op.level;
-    if (op.stage == EnvelopeStage::attack && level == 0) op.stage = EnvelopeStage::decay;
-    if (op.stage == EnvelopeStage::decay && level >= op.sustain_level)
-        op.stage = EnvelopeStage::sustain;
-    switch (op.stage) {
-    case EnvelopeStage::attack:
-        if (op.attack_rate >= 60)
-            level = 0;
-        else if (int n = steps[op.attack_rate]; n != 0)
-            level += (~level * n) >> 3;
-        break;
-    case EnvelopeStage::decay:
-        level += steps[op.decay_rate];
-        break;
-    case EnvelopeStage::sustain:
-        level += steps[op.sustain_rate];
-        break;
-    case EnvelopeStage::release:
-        level += steps[op.release_rate];
-        break;
+    EnvelopeStage stage = op.stage;
+    if (stage == EnvelopeStage::attack && level == 0) stage = EnvelopeStage::decay;
+    if (stage == EnvelopeStage::decay && level >= op.sustain_level) stage = EnvelopeStage::sustain;
+    op.stage = stage;
+    int rate = op.rate[static_cast<int>(stage)];
+    if (int n = steps[rate]; n != 0) {
+        if (stage == EnvelopeStage::attack) {
+            // Exponential: a step closes n/8 of the distance to full level.
+            level = rate >= 60 ? 0 : level + ((~level * n) >> 3);
+        } else {
+            level += n;
+            if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
+        }
     }
-    if (level < 0) level = 0;
-    if (op.stage != EnvelopeStage::attack && level >= 0x1F8) level = ENVELOPE_MAX;
-
-    bool key_on_edge = key && !op.key;
-    if (key_on_edge) {
-        op.stage = EnvelopeStage::attack;
-        if (op.attack_rate >= 60) level = 0;
-    } else if (!key && op.key) {
-        op.stage = EnvelopeStage::release;
+    bool key_on_edge = false;
+    if (key != op.key) [[unlikely]] {
+        key_on_edge = key;
+        take_key(op, key, level);
     }
-    op.key = key;
     op.level = static_cast<std::uint16_t>(level);
     return key_on_edge;
 }
@@ -68,7 +68,7 @@ inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modu
     if (attenuation > ENVELOPE_MAX) attenuation = ENVELOPE_MAX;
     int index = (static_cast<int>(op.phase >> 9) + modulation) & 1023;
     std::uint16_t wave = t.wave_log[op.wave][index];
-    int value = exp_output(t, (wave & 0x1FFF) + (attenuation << ENVELOPE_SHIFT));
+    int value = t.exp_out[(wave & 0x1FFF) + (attenuation << ENVELOPE_SHIFT)];
     return (wave & WAVE_NEGATIVE) ? ~value : value;
 }
 

@@ -53,6 +53,7 @@ Opl2Tables build_tables() {
         t.log_sin[i] = static_cast<std::uint16_t>(std::lround(-std::log2(s) * 256.0));
         t.exp[i] = static_cast<std::uint16_t>(std::lround((std::exp2(i / 256.0) - 1.0) * 1024.0));
     }
+    for (int a = 0; a < 8192; ++a) t.exp_out[a] = static_cast<std::uint16_t>(exp_output(t, a));
     for (int phase = 0; phase < 1024; ++phase) {
         int quarter = phase & 0xFF;
         if (phase & 0x100) quarter ^= 0xFF; // second and fourth quarters run backwards

@@ -43,6 +43,9 @@ struct Opl2Tables {
     // Waveform 0..3 and 10-bit phase -> that point's log-sine attenuation, with WAVE_NEGATIVE on
     // the negative half and WAVE_SILENT where the waveform is cut to 0; built from log_sin.
     std::array<std::array<std::uint16_t, 1024>, 4> wave_log;
+    // Total log-domain attenuation 0..8191 -> the exponent stage's 13-bit output, from exp
+    // (exp_output below, one lookup on the per-sample path).
+    std::array<std::uint16_t, 8192> exp_out;
     // Envelope selector (envelope_selector()) and effective rate 0..63 -> level steps taken in
     // that sample (0, 1, 2 or 4); built from the rate rules in opl2_tables.cpp.
     std::array<std::array<std::uint8_t, 64>, ENVELOPE_SELECTORS> envelope_step;
@@ -60,6 +63,7 @@ int envelope_increment(int rate, std::uint32_t counter);
 
 // The operator's output from a total log-domain attenuation: 13 bits, before the sign.
 inline int exp_output(const Opl2Tables& t, int attenuation) {
+    if (attenuation >> 8 > 15) return 0;
     return ((1024 | t.exp[(attenuation & 0xFF) ^ 0xFF]) << 1) >> (attenuation >> 8);
 }
 
