@@ -32,6 +32,14 @@ int effective_rate(int field, int rate_offset) {
 
 } // namespace
 
+// A triangle over the 210 positions, 0, 1 .. 105 .. 1, a quarter of it at the deep depth
+// (0..26 steps, 4.875 dB) and a sixteenth otherwise (0..6 steps, 1.125 dB).
+int tremolo_attenuation(const Opl2& chip) {
+    int position = static_cast<int>(chip.tremolo_counter / TREMOLO_STEP_SAMPLES);
+    int value = position <= 105 ? position : 210 - position;
+    return tremolo_depth(chip.regs) ? value >> 2 : value >> 4;
+}
+
 void refresh_phase_step(Opl2& chip, int slot) {
     const RegisterFile& r = chip.regs;
     int channel = slot_channel(slot);
@@ -71,11 +79,13 @@ static void refresh_operator(Opl2& chip, int slot) {
     op.sustain_level = static_cast<std::uint16_t>((sl == 15 ? 31 : sl) << 4);
     op.wave = static_cast<std::uint8_t>(waveform(r, slot));
     op.tremolo = tremolo(r, slot);
+    refresh_attenuation(op, tremolo_attenuation(chip));
     refresh_phase_step(chip, slot);
 }
 
 void opl2_reset(Opl2& chip) {
     chip = Opl2{};
+    chip.tremolo = tremolo_attenuation(chip);
     for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
 }
 

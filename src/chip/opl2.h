@@ -13,6 +13,9 @@
 
 namespace md {
 
+inline constexpr int ENVELOPE_MAX = 511;              // envelope steps of 0.1875 dB
+inline constexpr int ENVELOPE_ATTENUATION_MAX = 511 << 3; // the same in 1/256 of a halving
+
 enum class EnvelopeStage : std::uint8_t { attack, decay, sustain, release };
 
 struct Opl2Operator {
@@ -25,6 +28,10 @@ struct Opl2Operator {
     std::array<std::uint8_t, 4> rate{};
     std::uint8_t wave = 0; // waveform 0..3 in use
     bool tremolo = false;
+    // What the operator's output is attenuated by now, in 1/256 of a halving: envelope level,
+    // level offset and tremolo (if on), at most 511 envelope steps, times 8. Kept up to date by
+    // refresh_attenuation whenever one of them changes.
+    std::uint16_t attenuation = ENVELOPE_ATTENUATION_MAX;
 
     // Running state.
     std::uint32_t phase = 0;   // 20-bit phase; the top 10 bits index the waveform
@@ -46,6 +53,7 @@ struct Opl2 {
     std::uint32_t envelope_counter = 0;
     std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
     std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
+    int tremolo = 0;                   // the tremolo attenuation the operators were given
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
     // Summed samples not yet out of the chip's pipeline (the operators hold one more).
@@ -72,6 +80,14 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count);
 // Recomputes one operator's phase step from its registers and the vibrato phase of the moment
 // (called on writes and whenever the vibrato phase moves).
 void refresh_phase_step(Opl2& chip, int slot);
+// The tremolo attenuation of the moment, in envelope steps.
+int tremolo_attenuation(const Opl2& chip);
+
+inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
+    int steps = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
+    op.attenuation = static_cast<std::uint16_t>((steps < ENVELOPE_MAX ? steps : ENVELOPE_MAX) << 3);
+}
+
 // What a read of the status port gives.
 std::uint8_t opl2_status(const Opl2& chip);
 

@@ -8,19 +8,12 @@
 namespace md {
 namespace {
 
-// Tremolo attenuation in envelope steps at tremolo position 0..209: a triangle 0, 1 .. 105 .. 1
-// and back, a quarter of it at the deep depth (4.875 dB) and a sixteenth otherwise (1.125 dB).
-int tremolo_attenuation(std::uint32_t counter, bool deep) {
-    int position = static_cast<int>(counter / TREMOLO_STEP_SAMPLES);
-    int value = position <= 105 ? position : 210 - position;
-    return deep ? value >> 2 : value >> 4;
-}
-
 // The key edge an operator samples: key-on restarts the attack (at once to full level at rates
 // 60 and up), key-off starts the release.
 inline void take_key(Opl2Operator& op, bool key, int& level) {
     if (key) {
         op.stage = EnvelopeStage::attack;
+        op.phase = 0;
         if (op.rate[0] >= 60) level = 0;
     } else {
         op.stage = EnvelopeStage::release;
@@ -29,8 +22,7 @@ inline void take_key(Opl2Operator& op, bool key, int& level) {
 }
 
 // One envelope clock for one operator: the stage's step, then the key edge sampled this sample.
-// Returns true on a key-on edge (the phase restarts).
-inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key) {
+inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     int level = op.level;
     EnvelopeStage stage = op.stage;
     if (stage == EnvelopeStage::attack && level == 0) stage = EnvelopeStage::decay;
@@ -46,29 +38,23 @@ inline bool clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
             if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
         }
     }
-    bool key_on_edge = false;
-    if (key != op.key) [[unlikely]] {
-        key_on_edge = key;
+    if (key != op.key) [[unlikely]]
         take_key(op, key, level);
+    if (level != op.level) {
+        op.level = static_cast<std::uint16_t>(level);
+        refresh_attenuation(op, tremolo);
     }
-    op.level = static_cast<std::uint16_t>(level);
-    return key_on_edge;
 }
 
-// Advances the phase by one sample, restarting it on a key-on edge.
-inline void clock_phase(Opl2Operator& op, bool restart) {
-    op.phase = ((restart ? 0 : op.phase) + op.phase_step) & 0x7FFFF;
-}
+// Advances the phase by one sample.
+inline void clock_phase(Opl2Operator& op) { op.phase = (op.phase + op.phase_step) & 0x7FFFF; }
 
 // The operator's output at its current phase and envelope, for a phase modulation `modulation`
-// (in 1/1024 of a cycle) and the tremolo attenuation `tremolo` (applied if the operator has it).
-inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation,
-                           int tremolo) {
-    int attenuation = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
-    if (attenuation > ENVELOPE_MAX) attenuation = ENVELOPE_MAX;
+// (in 1/1024 of a cycle).
+inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation) {
     int index = (static_cast<int>(op.phase >> 9) + modulation) & 1023;
     std::uint16_t wave = t.wave_log[op.wave][index];
-    int value = t.exp_out[(wave & 0x1FFF) + (attenuation << ENVELOPE_SHIFT)];
+    int value = t.exp_out[(wave & 0x1FFF) + op.attenuation];
     return (wave & WAVE_NEGATIVE) ? ~value : value;
 }
 
@@ -87,7 +73,12 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* steps =
             t.envelope_step[envelope_selector(chip.envelope_counter)].data();
-        int tremolo = tremolo_attenuation(chip.tremolo_counter, tremolo_depth(r));
+        int tremolo = tremolo_attenuation(chip);
+        if (tremolo != chip.tremolo) {
+            chip.tremolo = tremolo;
+            for (Opl2Operator& op : chip.ops)
+                if (op.tremolo) refresh_attenuation(op, tremolo);
+        }
 
         std::int32_t sum = 0;
         for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
@@ -99,22 +90,22 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
             // stood after the previous sample, with its level registers as they stand now.
             int fb = feedback(r, channel);
             int self = fb != 0 ? (mod.out + mod.out_before) >> (9 - fb) : 0;
-            int mod_value = operator_output(t, mod, self, tremolo);
+            int mod_value = operator_output(t, mod, self);
             bool additive = connection(r, channel);
             // Each operator's output reaches the sum one sample after it is made.
             sum += mod.pending;
             mod.pending = static_cast<std::int16_t>(additive ? heard(mod, mod_value, key) : 0);
 
             sum += heard(car, car.out, key);
-            bool restart_car = clock_envelope(car, steps, key);
-            clock_phase(car, restart_car);
-            int car_value = operator_output(t, car, additive ? 0 : mod_value, tremolo);
+            clock_envelope(car, steps, key, tremolo);
+            clock_phase(car);
+            int car_value = operator_output(t, car, additive ? 0 : mod_value);
             mod.out_before = mod.out;
             mod.out = static_cast<std::int16_t>(mod_value);
             car.out = static_cast<std::int16_t>(car_value);
 
-            bool restart_mod = clock_envelope(mod, steps, key);
-            clock_phase(mod, restart_mod);
+            clock_envelope(mod, steps, key, tremolo);
+            clock_phase(mod);
         }
 
         out[i] = chip.pipeline[chip.pipeline_head];

@@ -11,7 +11,6 @@ namespace md {
 // Attenuation in the log domain is counted in 1/256 of a halving (about 0.0235 dB); the
 // envelope's 9-bit level is in 0.1875 dB steps, 8 (1 << ENVELOPE_SHIFT) of those units each.
 inline constexpr int ENVELOPE_SHIFT = 3;
-inline constexpr int ENVELOPE_MAX = 511;
 
 // Flag in a wave_log entry: the operator's output is negated (bit inversion).
 inline constexpr std::uint16_t WAVE_NEGATIVE = 0x8000;
