@@ -77,9 +77,10 @@ static void refresh_operator(Opl2& chip, int slot) {
                static_cast<std::uint8_t>(release)};
     int sl = sustain_level(r, slot);
     op.sustain_level = static_cast<std::uint16_t>((sl == 15 ? 31 : sl) << 4);
-    op.wave = static_cast<std::uint8_t>(waveform(r, slot));
+    op.wave_base = static_cast<std::uint16_t>(waveform(r, slot) << 10);
     op.tremolo = tremolo(r, slot);
     refresh_attenuation(op, tremolo_attenuation(chip));
+    settle_stage(op);
     refresh_phase_step(chip, slot);
 }
 
@@ -108,6 +109,11 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value) {
         }
     } else if (reg >= 0xE0) {
         if (int slot = offset_slot(reg - 0xE0); slot >= 0) refresh_operator(chip, slot);
+    } else if (reg >= 0xC0 && reg <= 0xC8) {
+        int channel = reg & 0x0F;
+        int fb = feedback(r, channel);
+        chip.channels[channel] = {static_cast<std::uint8_t>(fb == 0 ? 0 : 9 - fb),
+                                  connection(r, channel)};
     } else if ((reg >= 0xA0 && reg <= 0xA8) || (reg >= 0xB0 && reg <= 0xB8)) {
         int channel = reg & 0x0F;
         refresh_operator(chip, 2 * channel);

@@ -23,46 +23,41 @@ inline void take_key(Opl2Operator& op, bool key, int& level) {
 
 // One envelope clock for one operator: the stage's step, then the key edge sampled this sample.
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
+    int n = steps[op.stage_rate];
+    if (n == 0 && key == op.key) [[likely]]
+        return;
     int level = op.level;
-    EnvelopeStage stage = op.stage;
-    if (stage == EnvelopeStage::attack && level == 0) stage = EnvelopeStage::decay;
-    if (stage == EnvelopeStage::decay && level >= op.sustain_level) stage = EnvelopeStage::sustain;
-    op.stage = stage;
-    int rate = op.rate[static_cast<int>(stage)];
-    if (int n = steps[rate]; n != 0) {
-        if (stage == EnvelopeStage::attack) {
+    if (n != 0) {
+        if (op.stage == EnvelopeStage::attack) {
             // Exponential: a step closes n/8 of the distance to full level.
-            level = rate >= 60 ? 0 : level + ((~level * n) >> 3);
+            level = op.stage_rate >= 60 ? 0 : level + ((~level * n) >> 3);
         } else {
             level += n;
             if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
         }
     }
-    if (key != op.key) [[unlikely]]
-        take_key(op, key, level);
-    if (level != op.level) {
-        op.level = static_cast<std::uint16_t>(level);
-        refresh_attenuation(op, tremolo);
-    }
+    if (key != op.key) take_key(op, key, level);
+    op.level = static_cast<std::uint16_t>(level);
+    refresh_attenuation(op, tremolo);
+    settle_stage(op);
 }
 
 // Advances the phase by one sample.
-inline void clock_phase(Opl2Operator& op) { op.phase = (op.phase + op.phase_step) & 0x7FFFF; }
+inline void clock_phase(Opl2Operator& op) {
+    op.phase = (op.phase + op.phase_step) & 0x7FFFF;
+}
 
 // The operator's output at its current phase and envelope, for a phase modulation `modulation`
 // (in 1/1024 of a cycle).
 inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation) {
     int index = (static_cast<int>(op.phase >> 9) + modulation) & 1023;
-    std::uint16_t wave = t.wave_log[op.wave][index];
-    int value = t.exp_out[(wave & 0x1FFF) + op.attenuation];
-    return (wave & WAVE_NEGATIVE) ? ~value : value;
+    return t.signed_exp[t.wave_log[op.wave_base + index] + op.attenuation];
 }
 
 // What an operator's output adds to the channel sum: nothing once its envelope has died away
 // (at full attenuation outside the attack), unless the key-on that restarts it has just come.
 inline int heard(const Opl2Operator& op, int value, bool key) {
-    bool dead = op.stage != EnvelopeStage::attack && op.level == ENVELOPE_MAX;
-    return (dead && !(key && !op.key)) ? 0 : value;
+    return (op.dead && !(key && !op.key)) ? 0 : value;
 }
 
 } // namespace
@@ -80,32 +75,35 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
                 if (op.tremolo) refresh_attenuation(op, tremolo);
         }
 
+        // The modulators first, then the carriers: nine independent chains each, which the
+        // processor can overlap.
         std::int32_t sum = 0;
+        std::array<int, CHANNEL_COUNT> mod_value;
+        std::array<bool, CHANNEL_COUNT> keys;
         for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
             Opl2Operator& mod = chip.ops[2 * channel];
-            Opl2Operator& car = chip.ops[2 * channel + 1];
-            bool key = key_on(r, channel);
-
+            const Opl2Channel& ch = chip.channels[channel];
+            bool key = keys[channel] = key_on(r, channel);
             // The modulator's output of this sample is taken from its phase and envelope as they
             // stood after the previous sample, with its level registers as they stand now.
-            int fb = feedback(r, channel);
-            int self = fb != 0 ? (mod.out + mod.out_before) >> (9 - fb) : 0;
-            int mod_value = operator_output(t, mod, self);
-            bool additive = connection(r, channel);
+            int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
+            int value = operator_output(t, mod, self);
+            mod_value[channel] = ch.additive ? 0 : value;
             // Each operator's output reaches the sum one sample after it is made.
             sum += mod.pending;
-            mod.pending = static_cast<std::int16_t>(additive ? heard(mod, mod_value, key) : 0);
-
+            mod.pending = static_cast<std::int16_t>(ch.additive ? heard(mod, value, key) : 0);
+            mod.out_before = mod.out;
+            mod.out = static_cast<std::int16_t>(value);
+            clock_envelope(mod, steps, key, tremolo);
+            clock_phase(mod);
+        }
+        for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+            Opl2Operator& car = chip.ops[2 * channel + 1];
+            bool key = keys[channel];
             sum += heard(car, car.out, key);
             clock_envelope(car, steps, key, tremolo);
             clock_phase(car);
-            int car_value = operator_output(t, car, additive ? 0 : mod_value);
-            mod.out_before = mod.out;
-            mod.out = static_cast<std::int16_t>(mod_value);
-            car.out = static_cast<std::int16_t>(car_value);
-
-            clock_envelope(mod, steps, key, tremolo);
-            clock_phase(mod);
+            car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
         }
 
         out[i] = chip.pipeline[chip.pipeline_head];
