@@ -49,7 +49,7 @@ void refresh_phase_step(Opl2& chip, int slot) {
             vibrato_offset(fnum, static_cast<int>(chip.vibrato_counter >> 10), vibrato_depth(r));
     std::uint32_t base = (static_cast<std::uint32_t>(fnum) << block(r, channel)) >> 1;
     // The phase counts 2^19 per cycle; the multiplier 1/2 drops the lowest bit of the base.
-    chip.ops[slot].phase_step = (base * MULTIPLIER_X2[multiple(r, slot)]) >> 1;
+    chip.ops[slot].phase_step = ((base * MULTIPLIER_X2[multiple(r, slot)]) >> 1) << 13;
 }
 
 static void refresh_operator(Opl2& chip, int slot) {

@@ -20,7 +20,7 @@ enum class EnvelopeStage : std::uint8_t { attack, decay, sustain, release };
 
 struct Opl2Operator {
     // Taken from the registers on every write that concerns them.
-    std::uint32_t phase_step = 0;    // phase increment per sample, vibrato of the moment included
+    std::uint32_t phase_step = 0;    // phase increment per sample (as phase), vibrato included
     std::uint16_t level_offset = 0;  // total level and key scale level, in envelope steps
     std::uint16_t sustain_level = 0; // envelope level at which the decay ends
     // Effective rate 0..63 (4 x field + key scale rate offset) of each stage, by EnvelopeStage;
@@ -34,7 +34,9 @@ struct Opl2Operator {
     std::uint16_t attenuation = ENVELOPE_ATTENUATION_MAX;
 
     // Running state.
-    std::uint32_t phase = 0;   // 19-bit phase; the top 10 bits index the waveform
+    // The chip's 19-bit phase, kept in the top 19 bits so that it wraps by itself; the top 10
+    // bits index the waveform.
+    std::uint32_t phase = 0;
     std::uint16_t level = 511; // envelope attenuation 0..511 in 0.1875 dB steps
     EnvelopeStage stage = EnvelopeStage::release;
     std::uint8_t stage_rate = 0; // rate[stage]
@@ -66,9 +68,9 @@ struct Opl2 {
     int tremolo = 0;                   // the tremolo attenuation the operators were given
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
-    // Summed samples not yet out of the chip's pipeline (the operators hold one more).
+    // Summed samples not yet out of the chip's pipeline, oldest first (the operators hold one
+    // more).
     std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
-    std::uint8_t pipeline_head = 0;
 };
 
 // 210 tremolo steps of 64 samples each.

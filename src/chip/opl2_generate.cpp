@@ -44,13 +44,13 @@ inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
 
 // Advances the phase by one sample.
 inline void clock_phase(Opl2Operator& op) {
-    op.phase = (op.phase + op.phase_step) & 0x7FFFF;
+    op.phase += op.phase_step;
 }
 
 // The operator's output at its current phase and envelope, for a phase modulation `modulation`
 // (in 1/1024 of a cycle).
 inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation) {
-    int index = (static_cast<int>(op.phase >> 9) + modulation) & 1023;
+    int index = (static_cast<int>(op.phase >> 22) + modulation) & 1023;
     return t.signed_exp[t.wave_log[op.wave_base + index] + op.attenuation];
 }
 
@@ -68,18 +68,22 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* steps =
             t.envelope_step[envelope_selector(chip.envelope_counter)].data();
-        int tremolo = tremolo_attenuation(chip);
-        if (tremolo != chip.tremolo) {
-            chip.tremolo = tremolo;
-            for (Opl2Operator& op : chip.ops)
-                if (op.tremolo) refresh_attenuation(op, tremolo);
+        // The tremolo moves every 64 samples (and may have been changed between calls).
+        if (i == 0 || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
+            if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
+                chip.tremolo = tremolo;
+                for (Opl2Operator& op : chip.ops)
+                    if (op.tremolo) refresh_attenuation(op, tremolo);
+            }
         }
+        const int tremolo = chip.tremolo;
 
         // The modulators first, then the carriers: nine independent chains each, which the
         // processor can overlap.
         std::int32_t sum = 0;
         std::array<int, CHANNEL_COUNT> mod_value;
         std::array<bool, CHANNEL_COUNT> keys;
+#pragma GCC unroll 9
         for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
             Opl2Operator& mod = chip.ops[2 * channel];
             const Opl2Channel& ch = chip.channels[channel];
@@ -97,6 +101,7 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
             clock_envelope(mod, steps, key, tremolo);
             clock_phase(mod);
         }
+#pragma GCC unroll 9
         for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
             Opl2Operator& car = chip.ops[2 * channel + 1];
             bool key = keys[channel];
@@ -106,10 +111,10 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
         }
 
-        out[i] = chip.pipeline[chip.pipeline_head];
-        chip.pipeline[chip.pipeline_head] = dac_quantise(sum);
-        chip.pipeline_head =
-            static_cast<std::uint8_t>((chip.pipeline_head + 1) % chip.pipeline.size());
+        out[i] = chip.pipeline[0];
+        static_assert(OUTPUT_LATENCY - 1 == 2);
+        chip.pipeline[0] = chip.pipeline[1];
+        chip.pipeline[1] = dac_quantise(sum);
 
         if (chip.deferred_steps != 0) {
             for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
