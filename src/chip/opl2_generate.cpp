@@ -21,10 +21,12 @@ inline void take_key(Opl2Operator& op, bool key, int& level) {
     op.key = key;
 }
 
-// One envelope clock for one operator: the stage's step, then the key edge sampled this sample.
+// One envelope clock for one operator: the stage's step, then the key edge sampled this sample
+// (only possible when KEYS: in the first sample after register writes).
+template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     int n = steps[op.stage_rate];
-    if (n == 0 && key == op.key) [[likely]]
+    if (n == 0 && (!KEYS || key == op.key)) [[likely]]
         return;
     int level = op.level;
     if (n != 0) {
@@ -36,7 +38,7 @@ inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
             if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
         }
     }
-    if (key != op.key) take_key(op, key, level);
+    if (KEYS && key != op.key) take_key(op, key, level);
     op.level = static_cast<std::uint16_t>(level);
     refresh_attenuation(op, tremolo);
     settle_stage(op);
@@ -56,80 +58,84 @@ inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modu
 
 // What an operator's output adds to the channel sum: nothing once its envelope has died away
 // (at full attenuation outside the attack), unless the key-on that restarts it has just come.
-inline int heard(const Opl2Operator& op, int value, bool key) {
-    return (op.dead && !(key && !op.key)) ? 0 : value;
+template <bool KEYS> inline int heard(const Opl2Operator& op, int value, bool key) {
+    return (op.dead && !(KEYS && key && !op.key)) ? 0 : value;
+}
+
+// One sample. The key bits can change only through register writes, so only the first sample
+// after them (KEYS) has key edges to look for.
+template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
+    const RegisterFile& r = chip.regs;
+    const std::uint8_t* steps = t.envelope_step[envelope_selector(chip.envelope_counter)].data();
+    // The tremolo moves every 64 samples (and may have been changed by a write).
+    if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
+        if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
+            chip.tremolo = tremolo;
+            for (Opl2Operator& op : chip.ops)
+                if (op.tremolo) refresh_attenuation(op, tremolo);
+        }
+    }
+    const int tremolo = chip.tremolo;
+
+    // The modulators first, then the carriers: nine independent chains each, which the
+    // processor can overlap.
+    std::int32_t sum = 0;
+    std::array<int, CHANNEL_COUNT> mod_value;
+#pragma GCC unroll 9
+    for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+        Opl2Operator& mod = chip.ops[2 * channel];
+        const Opl2Channel& ch = chip.channels[channel];
+        bool key = KEYS ? key_on(r, channel) : mod.key;
+        // The modulator's output of this sample is taken from its phase and envelope as they
+        // stood after the previous sample, with its level registers as they stand now.
+        int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
+        int value = operator_output(t, mod, self);
+        mod_value[channel] = ch.additive ? 0 : value;
+        // Each operator's output reaches the sum one sample after it is made.
+        sum += mod.pending;
+        mod.pending = static_cast<std::int16_t>(ch.additive ? heard<KEYS>(mod, value, key) : 0);
+        mod.out_before = mod.out;
+        mod.out = static_cast<std::int16_t>(value);
+        clock_envelope<KEYS>(mod, steps, key, tremolo);
+        clock_phase(mod);
+    }
+#pragma GCC unroll 9
+    for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+        Opl2Operator& car = chip.ops[2 * channel + 1];
+        bool key = KEYS ? key_on(r, channel) : car.key;
+        sum += heard<KEYS>(car, car.out, key);
+        clock_envelope<KEYS>(car, steps, key, tremolo);
+        clock_phase(car);
+        car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
+    }
+
+    std::int16_t heard_now = chip.pipeline[0];
+    static_assert(OUTPUT_LATENCY - 1 == 2);
+    chip.pipeline[0] = chip.pipeline[1];
+    chip.pipeline[1] = dac_quantise(sum);
+
+    if (chip.deferred_steps != 0) {
+        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+            if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
+        chip.deferred_steps = 0;
+    }
+    ++chip.envelope_counter;
+    if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
+    std::uint32_t vibrato_phase = chip.vibrato_counter >> 10;
+    chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
+    if ((chip.vibrato_counter >> 10) != vibrato_phase)
+        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+            if (chip.ops[slot].phase_step != 0 || vibrato(r, slot)) refresh_phase_step(chip, slot);
+    return heard_now;
 }
 
 } // namespace
 
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
+    if (count == 0) return;
     const Opl2Tables& t = opl2_tables();
-    const RegisterFile& r = chip.regs;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* steps =
-            t.envelope_step[envelope_selector(chip.envelope_counter)].data();
-        // The tremolo moves every 64 samples (and may have been changed between calls).
-        if (i == 0 || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
-            if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
-                chip.tremolo = tremolo;
-                for (Opl2Operator& op : chip.ops)
-                    if (op.tremolo) refresh_attenuation(op, tremolo);
-            }
-        }
-        const int tremolo = chip.tremolo;
-
-        // The modulators first, then the carriers: nine independent chains each, which the
-        // processor can overlap.
-        std::int32_t sum = 0;
-        std::array<int, CHANNEL_COUNT> mod_value;
-        std::array<bool, CHANNEL_COUNT> keys;
-#pragma GCC unroll 9
-        for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
-            Opl2Operator& mod = chip.ops[2 * channel];
-            const Opl2Channel& ch = chip.channels[channel];
-            bool key = keys[channel] = key_on(r, channel);
-            // The modulator's output of this sample is taken from its phase and envelope as they
-            // stood after the previous sample, with its level registers as they stand now.
-            int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
-            int value = operator_output(t, mod, self);
-            mod_value[channel] = ch.additive ? 0 : value;
-            // Each operator's output reaches the sum one sample after it is made.
-            sum += mod.pending;
-            mod.pending = static_cast<std::int16_t>(ch.additive ? heard(mod, value, key) : 0);
-            mod.out_before = mod.out;
-            mod.out = static_cast<std::int16_t>(value);
-            clock_envelope(mod, steps, key, tremolo);
-            clock_phase(mod);
-        }
-#pragma GCC unroll 9
-        for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
-            Opl2Operator& car = chip.ops[2 * channel + 1];
-            bool key = keys[channel];
-            sum += heard(car, car.out, key);
-            clock_envelope(car, steps, key, tremolo);
-            clock_phase(car);
-            car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
-        }
-
-        out[i] = chip.pipeline[0];
-        static_assert(OUTPUT_LATENCY - 1 == 2);
-        chip.pipeline[0] = chip.pipeline[1];
-        chip.pipeline[1] = dac_quantise(sum);
-
-        if (chip.deferred_steps != 0) {
-            for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
-                if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
-            chip.deferred_steps = 0;
-        }
-        ++chip.envelope_counter;
-        if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
-        std::uint32_t vibrato_phase = chip.vibrato_counter >> 10;
-        chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
-        if ((chip.vibrato_counter >> 10) != vibrato_phase)
-            for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
-                if (chip.ops[slot].phase_step != 0 || vibrato(r, slot))
-                    refresh_phase_step(chip, slot);
-    }
+    out[0] = generate_sample<true>(chip, t);
+    for (std::size_t i = 1; i < count; ++i) out[i] = generate_sample<false>(chip, t);
 }
 
 } // namespace md
