@@ -1,7 +1,8 @@
-// Speed of the emulated chip: nine busy channels rendered by the core, and the same through the
-// timed bus with a frame's worth of register writes every 1/70 s.
+// Speed of the emulated chip: nine busy channels rendered by the core, the same through the timed
+// bus with a frame's worth of register writes every 1/70 s, and that into a WAV file.
 #include "chip/chip_bus.h"
 #include "chip/opl2.h"
+#include "frontend/wav_writer.h"
 #include "platform/video_state.h"
 
 #include <benchmark/benchmark.h>
@@ -54,10 +55,8 @@ void BM_Core_NineBusyChannels(benchmark::State& state) {
 }
 BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(49716);
 
-void BM_Bus_FramesWithWrites(benchmark::State& state) {
-    struct Null : SampleSink {
-        void write_samples(const std::int16_t*, std::size_t) override {}
-    } sink;
+// Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
+void run_bus_frames(benchmark::State& state, SampleSink& sink) {
     ChipBus bus;
     bus.attach_samples(&sink);
     VideoState video;
@@ -90,11 +89,27 @@ void BM_Bus_FramesWithWrites(benchmark::State& state) {
         bus.retrace_begins(frame++, video);
         samples += bus.samples_rendered() - before;
     }
+    bus.finish();
     state.SetItemsProcessed(static_cast<std::int64_t>(samples));
     state.counters["ns_per_sample"] = benchmark::Counter(
         static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
+    // Seconds of sound per second of work.
+    state.counters["times_real_time"] =
+        benchmark::Counter(static_cast<double>(samples) / 49716.0, benchmark::Counter::kIsRate);
+}
+
+void BM_Bus_FramesWithWrites(benchmark::State& state) {
+    struct Null : SampleSink {
+        void write_samples(const std::int16_t*, std::size_t) override {}
+    } sink;
+    run_bus_frames(state, sink);
 }
 BENCHMARK(BM_Bus_FramesWithWrites);
 
+void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
+    WavWriter wav("/tmp/musicdisk_chip_bench.wav");
+    run_bus_frames(state, wav);
+}
+BENCHMARK(BM_Bus_FramesIntoWavFile);
 } // namespace
