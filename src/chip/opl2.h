@@ -59,7 +59,7 @@ struct Opl2Channel {
 
 struct Opl2 {
     RegisterFile regs{};
-    std::array<Opl2Channel, CHANNEL_COUNT> channels{};
+    std::array<Opl2Channel, OPL2_CHANNEL_COUNT> channels{};
     std::array<Opl2Operator, OPERATOR_COUNT> ops{};
     // Free-running counters, advanced once per sample and never cleared by a register write.
     std::uint32_t envelope_counter = 0;

@@ -80,9 +80,9 @@ template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2T
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
-    std::array<int, CHANNEL_COUNT> mod_value;
+    std::array<int, OPL2_CHANNEL_COUNT> mod_value;
 #pragma GCC unroll 9
-    for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+    for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
         Opl2Operator& mod = chip.ops[2 * channel];
         const Opl2Channel& ch = chip.channels[channel];
         bool key = KEYS ? key_on(r, channel) : mod.key;
@@ -100,7 +100,7 @@ template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2T
         clock_phase(mod);
     }
 #pragma GCC unroll 9
-    for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+    for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
         Opl2Operator& car = chip.ops[2 * channel + 1];
         bool key = KEYS ? key_on(r, channel) : car.key;
         sum += heard<KEYS>(car, car.out, key);
