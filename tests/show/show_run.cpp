@@ -21,8 +21,12 @@ class Recorder : public FrameObserver {
         : show_(show), run_(run), capture_(capture) {}
 
     void retrace_begins(std::uint32_t frame, const VideoState& video) override {
-        FrameRecord r{video.dac, show_.state, show_.palettes.glow_step, -1,
-                      show_.player.level_meters};
+        FrameRecord r{video.dac,
+                      show_.state,
+                      show_.palettes.glow_step,
+                      -1,
+                      show_.player.level_meters,
+                      show_.player.tick_countdown};
         for (int i = 0; i < TUNE_COUNT; ++i)
             if (show_.player.current_tune == &show_.tunes[i]) r.current_tune = i;
         run_.frames.push_back(r);
@@ -41,14 +45,6 @@ class Recorder : public FrameObserver {
     ShowRun& run_;
     const std::set<std::uint32_t>& capture_;
 };
-
-std::string read_all(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[256];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    return text;
-}
 
 } // namespace
 
@@ -83,6 +79,14 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
     t << in.rdbuf();
     run.trace = t.str();
     return run;
+}
+
+std::string read_all(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    return text;
 }
 
 std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step) {

@@ -58,7 +58,7 @@ ResourceSet build_resource_set(const std::string& assets_dir, Diagnostics& diag)
         set.rising_sprites[layer] = art_image(rising, "LAYER_" + std::to_string(layer), diag);
 
     set.menu_picture = menu_backdrop(set.menu_palette_text, diag);
-    set.top_sprite = logo_sprite(set.menu_palette_text, set.text_font, diag);
+    set.top_sprite = logo_sprite(set.menu_palette_text, diag);
     set.right_sprite = speaker_sprite(set.menu_palette_text, diag);
     EndScene end = night_scene();
     set.end_pixels = std::move(end.pixels);
