@@ -11,7 +11,7 @@
 namespace md {
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
-    : vga(options.frame_limit), dos(options.hundredths, out), opl(!options.no_chip),
+    : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
       script_(keyboard, parse_key_script(options.input_script).events) {
     if (!options.trace_file.empty()) {
         trace_file_ = std::fopen(options.trace_file.c_str(), "w");
@@ -23,11 +23,15 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
         trace_vga_.emplace(vga, *trace_);
         trace_keyboard_.emplace(keyboard, *trace_);
         trace_dos_.emplace(dos, *trace_);
-        trace_opl_.emplace(opl, *trace_);
+        trace_opl_.emplace(chip, *trace_);
     }
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
+    }
+    vga.attach(chip);
+    if (!options.wav_file.empty() || !options.vgm_file.empty()) {
+        audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
     }
     vga.attach(script_);
     script_.start();
@@ -39,7 +43,7 @@ HeadlessRig::~HeadlessRig() {
 
 Ports HeadlessRig::ports() {
     if (trace_) return Ports{*trace_vga_, *trace_keyboard_, *trace_dos_, *trace_opl_};
-    return Ports{vga, keyboard, dos, opl};
+    return Ports{vga, keyboard, dos, chip};
 }
 
 int run_show_headless(HeadlessRig& rig) {

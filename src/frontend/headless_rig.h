@@ -3,12 +3,13 @@
 // and the frame outputs. Tests build one to run the show end to end and inspect what it did.
 #pragma once
 
+#include "chip/chip_bus.h"
+#include "frontend/audio_outputs.h"
 #include "frontend/options.h"
 #include "frontend/png_frames.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
-#include "platform/opl_register_file.h"
 #include "platform/pc_keyboard.h"
 #include "platform/trace.h"
 #include "show/show_content.h"
@@ -34,7 +35,7 @@ class HeadlessRig {
     HeadlessVga vga;
     PcKeyboard keyboard;
     HeadlessDos dos;
-    OplRegisterFile opl;
+    ChipBus chip; // the emulated FM chip on its timed bus
 
   private:
     KeyScript script_;
@@ -45,6 +46,7 @@ class HeadlessRig {
     std::optional<TracingDos> trace_dos_;
     std::optional<TracingOpl> trace_opl_;
     std::optional<PngFrames> png_;
+    std::optional<AudioOutputs> audio_; // after chip: completed before the chip goes
 };
 
 // Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame

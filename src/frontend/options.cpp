@@ -106,6 +106,15 @@ std::string set_seconds(Options& o, const std::string& v) {
     return {};
 }
 
+std::string set_sample_rate(Options& o, const std::string& v) {
+    std::uint32_t rate = 0;
+    if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
+        return "--sample-rate: '" + v + "' is not a rate 8000..192000";
+    }
+    o.sample_rate = rate;
+    return {};
+}
+
 std::string set_rate(Options& o, const std::string& v) {
     const std::size_t comma = v.find(',');
     std::uint32_t a = 0, b = 0;
@@ -144,6 +153,19 @@ const std::vector<OptionRow>& option_table() {
         {"--frames", "N", SHOW | TUNE,
          "show: stop after N frames with exit status 3 (default: one hour); tune: play N frames",
          set_frames},
+        {"--wav", "FILE", SHOW | TUNE,
+         "write the sound as mono 16-bit WAV (at 49716 Hz unless --sample-rate)",
+         [](Options& o, const std::string& v) {
+             o.wav_file = v;
+             return std::string{};
+         }},
+        {"--vgm", "FILE", SHOW | TUNE, "write the chip's register stream as a VGM file",
+         [](Options& o, const std::string& v) {
+             o.vgm_file = v;
+             return std::string{};
+         }},
+        {"--sample-rate", "R", SHOW | TUNE, "the WAV file's rate, 8000..192000, resampled",
+         set_sample_rate},
         {"--seconds", "S", TUNE, "tune: play S seconds (70 frames a second)", set_seconds},
         {"--rate", "A,B", TUNE | INFO,
          "tune, info: the tick rate pair, frames between ticks (default: the tune's, or 2,2)",

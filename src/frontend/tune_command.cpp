@@ -1,10 +1,13 @@
 #include "frontend/tune_command.h"
 
+#include "chip/chip_bus.h"
+#include "frontend/audio_outputs.h"
 #include "frontend/module_source.h"
+#include "frontend/png_frames.h"
+#include "music/module_info.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
 #include "platform/headless_vga.h"
-#include "platform/opl_register_file.h"
 #include "platform/trace.h"
 #include "show/program_frame.h"
 
@@ -39,7 +42,8 @@ int run_tune_command(const Options& o, std::FILE* err) {
     }
 
     HeadlessVga vga;
-    OplRegisterFile chip(!o.no_chip);
+    ChipBus chip(!o.no_chip);
+    vga.attach(chip);
     VgaPort* vga_port = &vga;
     OplPort* opl_port = &chip;
     std::FILE* trace_file = nullptr;
@@ -63,6 +67,16 @@ int run_tune_command(const Options& o, std::FILE* err) {
     if (o.frame_limit_given) frames = o.frame_limit;
     if (o.seconds) frames = static_cast<std::uint64_t>(std::llround(*o.seconds * 70.0));
 
+    const auto facts = describe_module(src->bytes, src->rate);
+    std::optional<AudioOutputs> audio;
+    try {
+        audio.emplace(o, chip, facts.at(0).second, facts.at(1).second);
+    } catch (const OutputError& e) {
+        std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
+        if (trace_file) std::fclose(trace_file);
+        return 1;
+    }
+
     Player player{opl_port};
     TuneBlock block;
     bind_tune(block, src->bytes);
@@ -72,14 +86,21 @@ int run_tune_command(const Options& o, std::FILE* err) {
     player.rate_toggle = 0;
     start_tune(player, block);
 
+    // The VGM loops from the frame whose tick first plays the position the song comes back to,
+    // when the run gets as far as the return.
+    const SongLoop loop = song_loop(src->bytes, rate);
+    const bool loops = frames >= loop.return_frame;
+
     stop_requested = 0;
     std::signal(SIGINT, request_stop);
     std::signal(SIGTERM, request_stop);
     for (std::uint64_t f = 0; f < frames && !stop_requested; ++f) {
         wait_retrace(*vga_port);
+        if (loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(vga.frame());
         player_clock_frame(player);
     }
     player_stop(player);
+    audio->finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (trace_file) std::fclose(trace_file);

@@ -2,6 +2,8 @@
 #include "frontend/headless_rig.h"
 #include "frontend/options.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +28,7 @@ Options headless(std::vector<std::string> args) {
 }
 
 TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
-    const std::string trace = ::testing::TempDir() + "quit-trace.txt";
+    const std::string trace = test::temp_path("quit-trace.txt");
     std::FILE* out = std::tmpfile();
     int status = -1;
     {
@@ -51,7 +53,7 @@ TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
 }
 
 TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
-    const std::string dir = ::testing::TempDir() + "png-frames";
+    const std::string dir = test::temp_path("png-frames");
     std::filesystem::remove_all(dir);
     HeadlessRig rig(headless({"--frames", "6", "--png", dir, "--png-range", "2-4"}), stdout);
     EXPECT_EQ(run_show_headless(rig), 3);
@@ -70,6 +72,51 @@ TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
 
 TEST(HeadlessRun, UnwritableTraceIsAnOutputError) {
     EXPECT_THROW(HeadlessRig(headless({"--trace", "/nonexistent/dir/t.txt"}), stdout), OutputError);
+}
+
+} // namespace
+} // namespace md
+
+namespace md {
+namespace {
+
+std::uint32_t le32(const std::string& s, std::size_t at) {
+    return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
+           static_cast<std::uint8_t>(s[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
+}
+
+// The quit path ends the run by an exception; the audio files must still be complete.
+TEST(HeadlessRun, AudioFilesAreCompleteAfterTheQuitPath) {
+    const std::string wav = test::temp_path("quit.wav");
+    const std::string vgm = test::temp_path("quit.vgm");
+    const std::string wav44 = test::temp_path("quit44.wav");
+    {
+        HeadlessRig rig(headless({"--wav", wav, "--vgm", vgm, "--input", "70:press:esc"}), stdout);
+        EXPECT_EQ(run_show_headless(rig), 0);
+    }
+    {
+        HeadlessRig rig(
+            headless({"--wav", wav44, "--sample-rate", "44100", "--input", "70:press:esc"}),
+            stdout);
+        EXPECT_EQ(run_show_headless(rig), 0);
+    }
+    const std::string w = slurp(wav);
+    ASSERT_GT(w.size(), 44u);
+    EXPECT_EQ(w.substr(0, 4), "RIFF");
+    EXPECT_EQ(le32(w, 24), 49716u);
+    EXPECT_EQ(le32(w, 40), w.size() - 44) << "data size fixed up";
+    // 70 frames of the intro at 49716 / 70 samples each, give or take the last frame.
+    EXPECT_NEAR(static_cast<double>(le32(w, 40)) / 2, 70 * 49716.0 / 70, 711);
+    const std::string w44 = slurp(wav44);
+    ASSERT_GT(w44.size(), 44u);
+    EXPECT_EQ(le32(w44, 24), 44100u);
+    EXPECT_NEAR(static_cast<double>(le32(w44, 40)) / 2, 44100, 1500);
+    const std::string v = slurp(vgm);
+    ASSERT_GT(v.size(), 0x100u);
+    EXPECT_EQ(v.substr(0, 4), "Vgm ");
+    EXPECT_EQ(le32(v, 4), v.size() - 4) << "end-of-file offset";
+    EXPECT_EQ(le32(v, 0x50), 3579545u);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "frontend/tune_command.h"
 #include "support/module_builder.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,7 +31,7 @@ Bytes small_module() {
 }
 
 std::string write_temp(const std::string& name, const Bytes& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = test::temp_path(name);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -73,7 +75,7 @@ TEST(ModuleCommands, InfoPrintsTheFactsOfAGoodModule) {
 
 TEST(ModuleCommands, TunePlaysAGoodModuleForTheGivenFrames) {
     const std::string path = write_temp("good-tune.mod", small_module());
-    const std::string trace = ::testing::TempDir() + "tune-trace.txt";
+    const std::string trace = test::temp_path("tune-trace.txt");
     const CommandRun r =
         run_command({"tune", path, "--headless", "--frames", "20", "--trace", trace});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -1,5 +1,7 @@
 #include "frontend/options.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,7 +40,7 @@ TEST(CommandLine, DefaultsAreTheWindowAndAnHourOfFrames) {
 }
 
 TEST(CommandLine, InputScriptFromAFile) {
-    const std::string path = ::testing::TempDir() + "keys.txt";
+    const std::string path = test::temp_path("keys.txt");
     std::ofstream(path) << "0:press:esc\n10:release:esc\n";
     const auto p = parse({"--headless", "--input", "@" + path});
     ASSERT_EQ(p.error, "");

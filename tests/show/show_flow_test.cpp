@@ -234,6 +234,20 @@ TEST_F(OneEscape, EndPictureFadesInFromWhiteOver128FramesAndHolds) {
     EXPECT_EQ(r.end_palette[3 * 1], content().end_picture[32 + 3] >> 2);
 }
 
+// With tick rate pairs of (2, 2) the clock's countdown alternates 2, 1 with every call, so the
+// countdown seen at consecutive retraces shows whether exactly one call came between them.
+void expect_one_clock_call_per_frame(const ShowRun& r) {
+    for (std::uint32_t f = 2; f <= r.frames.size(); ++f) {
+        // Stage 2 runs the clock before its retrace and stage 3 after it: none between the two.
+        const bool between_stages = f == 192;
+        ASSERT_EQ(r.at(f).tick_countdown == r.at(f - 1).tick_countdown, between_stages) << f;
+    }
+}
+
+TEST_F(OneEscape, EveryFrameRunsThePlayerClockOnce) {
+    expect_one_clock_call_per_frame(shared());
+}
+
 TEST_F(ShowFlow, EscapeHeldFromTheStartQuitsAfterTheFirstIntroFrame) {
     const ShowRun r = run("0:press:esc", {1});
     EXPECT_EQ(r.status, 0);
@@ -291,6 +305,7 @@ TEST_F(ShowFlow, EnterOnThePlayingTuneDoesNothing) {
 TEST_F(ShowFlow, EnterOnAnotherTuneFlashesRestartsTheChipAndTheGlowFade) {
     const ShowRun r = run("600:tap:down,610:tap:enter,700:tap:esc");
     EXPECT_EQ(r.frames.size(), 700u + 99 + 280); // the keys' frames are retraces, flash or not
+    expect_one_clock_call_per_frame(r);          // also through the flash's five frames
     EXPECT_EQ(r.at(601).state.selected_tune, 1);
     EXPECT_EQ(r.at(610).state.playing_tune, 0);
     for (std::uint32_t f = 611; f <= 615; ++f) {

@@ -4,6 +4,8 @@
 #include "frontend/options.h"
 #include "platform/frame_observer.h"
 
+#include "support/temp_path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,8 +23,12 @@ class Recorder : public FrameObserver {
         : show_(show), run_(run), capture_(capture) {}
 
     void retrace_begins(std::uint32_t frame, const VideoState& video) override {
-        FrameRecord r{video.dac, show_.state, show_.palettes.glow_step, -1,
-                      show_.player.level_meters};
+        FrameRecord r{video.dac,
+                      show_.state,
+                      show_.palettes.glow_step,
+                      -1,
+                      show_.player.level_meters,
+                      show_.player.tick_countdown};
         for (int i = 0; i < TUNE_COUNT; ++i)
             if (show_.player.current_tune == &show_.tunes[i]) r.current_tune = i;
         run_.frames.push_back(r);
@@ -42,18 +48,10 @@ class Recorder : public FrameObserver {
     const std::set<std::uint32_t>& capture_;
 };
 
-std::string read_all(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[256];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    return text;
-}
-
 } // namespace
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options) {
-    const std::string trace_path = ::testing::TempDir() + "show-run-trace.txt";
+    const std::string trace_path = test::temp_path("trace.txt");
     const ParsedCommandLine parsed =
         parse_command_line({"--headless", "--input", options.keys, "--hundredths",
                             options.hundredths, "--trace", trace_path, "--frames", "5000"});
@@ -83,6 +81,14 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
     t << in.rdbuf();
     run.trace = t.str();
     return run;
+}
+
+std::string read_all(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    return text;
 }
 
 std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step) {

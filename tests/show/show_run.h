@@ -6,6 +6,7 @@
 #include "show/show.h"
 #include "test_content.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ struct FrameRecord {
     std::uint16_t glow_step;
     int current_tune; // index of the tune the clock ticks
     LevelMeters level_meters;
+    std::uint8_t tick_countdown; // the player clock's frame countdown
 };
 
 struct ShowRun {
@@ -43,6 +45,9 @@ struct RunOptions {
 };
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options);
+
+// Everything written to `f` so far.
+std::string read_all(std::FILE* f);
 
 // The bytes fade_palette sends for one component: from + floor((to - from) * step / 256).
 std::uint8_t faded(std::uint8_t from, std::uint8_t to, int step);

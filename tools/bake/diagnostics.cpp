@@ -17,4 +17,11 @@ bool Diagnostics::mentions(std::string_view text) const {
     return false;
 }
 
+bool Diagnostics::has_error_in(std::string_view file) const {
+    std::string prefix = std::string(file) + ":";
+    for (const std::string& e : errors)
+        if (e.starts_with(prefix)) return true;
+    return false;
+}
+
 } // namespace bake

@@ -24,8 +24,10 @@ struct Diagnostics {
 
     void error(const SourceRef& at, std::string_view message);
     bool ok() const { return errors.empty(); }
-    // True when some message contains `text` (used by the tests and by nothing else).
+    // True when some message contains `text`.
     bool mentions(std::string_view text) const;
+    // True when some message points into `file`.
+    bool has_error_in(std::string_view file) const;
 };
 
 } // namespace bake

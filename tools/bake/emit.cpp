@@ -61,8 +61,8 @@ void write_sources(const ResourceSet& set, const std::string& out_dir, Diagnosti
          {"TOP_SPRITE", "RIGHT_SPRITE", "BANNER_SPRITE", "LEFT_ARROW_SPRITE", "RIGHT_ARROW_SPRITE"})
         emit_bytes(sprites, n, bytes[n]);
     for (int layer = 0; layer < 4; ++layer) {
-        std::string n = "RISING_SPRITE_" + std::to_string(layer);
-        emit_bytes(sprites, n, bytes[n], true);
+        std::string n = std::to_string(layer);
+        emit_bytes(sprites, "RISING_SPRITE_" + n, bytes["RISING_SPRITES[" + n + "]"], true);
     }
     sprites << "\nconst std::array<std::span<const std::uint8_t>, 4> RISING_SPRITES = {\n"
                "    std::span<const std::uint8_t>(RISING_SPRITE_0),\n"

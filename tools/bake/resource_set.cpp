@@ -58,7 +58,7 @@ ResourceSet build_resource_set(const std::string& assets_dir, Diagnostics& diag)
         set.rising_sprites[layer] = art_image(rising, "LAYER_" + std::to_string(layer), diag);
 
     set.menu_picture = menu_backdrop(set.menu_palette_text, diag);
-    set.top_sprite = logo_sprite(set.menu_palette_text, set.text_font, diag);
+    set.top_sprite = logo_sprite(set.menu_palette_text, diag);
     set.right_sprite = speaker_sprite(set.menu_palette_text, diag);
     EndScene end = night_scene();
     set.end_pixels = std::move(end.pixels);
@@ -77,8 +77,8 @@ std::vector<ResourceBytes> resource_bytes(const ResourceSet& set) {
         {"RIGHT_ARROW_SPRITE", sprite_bytes(set.right_arrow)},
     };
     for (int layer = 0; layer < 4; ++layer)
-        all.push_back(
-            {"RISING_SPRITE_" + std::to_string(layer), sprite_bytes(set.rising_sprites[layer])});
+        all.push_back({"RISING_SPRITES[" + std::to_string(layer) + "]",
+                       sprite_bytes(set.rising_sprites[layer])});
     std::vector<ResourceBytes> rest = {
         {"TEXT_FONT", set.text_font},
         {"SCROLL_FONT", set.scroll_font},

@@ -19,14 +19,14 @@ struct SpriteRule {
 
 const std::map<std::string, std::size_t>& size_table() {
     static const std::map<std::string, std::size_t> sizes = {
-        {"MENU_PICTURE", 64000},    {"END_PICTURE", 64800},   {"TOP_SPRITE", 8604},
-        {"RIGHT_SPRITE", 11930},    {"BANNER_SPRITE", 1257},  {"LEFT_ARROW_SPRITE", 39},
-        {"RIGHT_ARROW_SPRITE", 39}, {"RISING_SPRITE_0", 466}, {"RISING_SPRITE_1", 310},
-        {"RISING_SPRITE_2", 199},   {"RISING_SPRITE_3", 114}, {"TEXT_FONT", 3780},
-        {"SCROLL_FONT", 3780},      {"GLYPH_MAP", 66},        {"SLOGANS", 768},
-        {"TITLE_TABLE", 200},       {"SCROLL_TEXT", 1898},    {"SCROLL_IMAGE", 1400},
-        {"SIGN_OFF", 40},           {"START_PALETTE", 768},   {"WHITE_PALETTE", 768},
-        {"MENU_PALETTE", 768},      {"GLOW_RAMP", 48},        {"CYCLE_COLOURS", 48},
+        {"MENU_PICTURE", 64000},    {"END_PICTURE", 64800},     {"TOP_SPRITE", 8604},
+        {"RIGHT_SPRITE", 11930},    {"BANNER_SPRITE", 1257},    {"LEFT_ARROW_SPRITE", 39},
+        {"RIGHT_ARROW_SPRITE", 39}, {"RISING_SPRITES[0]", 466}, {"RISING_SPRITES[1]", 310},
+        {"RISING_SPRITES[2]", 199}, {"RISING_SPRITES[3]", 114}, {"TEXT_FONT", 3780},
+        {"SCROLL_FONT", 3780},      {"GLYPH_MAP", 66},          {"SLOGANS", 768},
+        {"TITLE_TABLE", 200},       {"SCROLL_TEXT", 1898},      {"SCROLL_IMAGE", 1400},
+        {"SIGN_OFF", 40},           {"START_PALETTE", 768},     {"WHITE_PALETTE", 768},
+        {"MENU_PALETTE", 768},      {"GLOW_RAMP", 48},          {"CYCLE_COLOURS", 48},
         {"RANDOM_X", 2048}};
     return sizes;
 }
@@ -56,9 +56,9 @@ void check_images(const ResourceSet& set, Diagnostics& diag) {
     const SpriteRule sprites[] = {
         {"TOP_SPRITE", 172, 50, {{{17, 31}}}},        {"RIGHT_SPRITE", 89, 134, {{{33, 95}}}},
         {"BANNER_SPRITE", 7, 179, {{{251, 253}}}},    {"LEFT_ARROW_SPRITE", 5, 7, {{{252, 253}}}},
-        {"RIGHT_ARROW_SPRITE", 5, 7, {{{252, 253}}}}, {"RISING_SPRITE_0", 22, 21, rising},
-        {"RISING_SPRITE_1", 18, 17, rising},          {"RISING_SPRITE_2", 15, 13, rising},
-        {"RISING_SPRITE_3", 11, 10, rising},
+        {"RIGHT_ARROW_SPRITE", 5, 7, {{{252, 253}}}}, {"RISING_SPRITES[0]", 22, 21, rising},
+        {"RISING_SPRITES[1]", 18, 17, rising},        {"RISING_SPRITES[2]", 15, 13, rising},
+        {"RISING_SPRITES[3]", 11, 10, rising},
     };
     const Image* images[] = {
         &set.top_sprite,        &set.right_sprite,      &set.banner_sprite,
@@ -76,7 +76,8 @@ void check_images(const ResourceSet& set, Diagnostics& diag) {
         diag.error(set.end_pixels.origin, "END_PICTURE's palette entry 0 must be black");
 }
 
-// Titles, slogans, the sign-off and the scroll text as they will be stored.
+// Titles, slogans, the sign-off and the scroll text as they will be stored. A text whose file the
+// reader has already faulted is left alone: its line-by-line messages say more.
 void check_texts(const ResourceSet& set, Diagnostics& diag) {
     auto check_set = [&](const std::string& text, bool (*allowed)(char), const SourceRef& at,
                          const std::string& what) {
@@ -87,27 +88,37 @@ void check_texts(const ResourceSet& set, Diagnostics& diag) {
                 return;
             }
     };
-    if (set.titles.size() != TITLE_COUNT)
-        diag.error(set.titles_ref, "TITLE_TABLE needs exactly 9 titles");
-    for (const std::string& t : set.titles) {
-        if (t.size() != TITLE_LENGTH)
-            diag.error(set.titles_ref, "title '" + t + "' is not 19 characters");
-        check_set(t, allowed_in_text, set.titles_ref, "a title");
+    auto unread = [&](const SourceRef& at) { return !diag.has_error_in(at.file); };
+    if (unread(set.titles_ref)) {
+        if (set.titles.size() != TITLE_COUNT)
+            diag.error(set.titles_ref, "TITLE_TABLE needs exactly 9 titles");
+        for (const std::string& t : set.titles) {
+            if (t.size() != TITLE_LENGTH)
+                diag.error(set.titles_ref, "title '" + t + "' is not 19 characters");
+            check_set(t, allowed_in_text, set.titles_ref, "a title");
+        }
     }
-    if (set.slogan_lines.size() != 2 * SLOGAN_COUNT)
-        diag.error(set.slogans_ref, "SLOGANS needs exactly 12 slogans of 2 lines");
-    for (const std::string& l : set.slogan_lines) {
-        if (l.size() != SLOGAN_LINE_LENGTH)
-            diag.error(set.slogans_ref, "slogan line '" + l + "' is not 31 characters");
-        check_set(l, allowed_in_text, set.slogans_ref, "a slogan");
+    if (unread(set.slogans_ref)) {
+        if (set.slogan_lines.size() != 2 * SLOGAN_COUNT)
+            diag.error(set.slogans_ref, "SLOGANS needs exactly 12 slogans of 2 lines");
+        for (const std::string& l : set.slogan_lines) {
+            if (l.size() != SLOGAN_LINE_LENGTH)
+                diag.error(set.slogans_ref, "slogan line '" + l + "' is not 31 characters");
+            check_set(l, allowed_in_text, set.slogans_ref, "a slogan");
+        }
     }
-    if (set.scroll_text.size() != SCROLL_TEXT_LENGTH)
-        diag.error(set.scroll_text_ref, "SCROLL_TEXT must be exactly 1897 characters");
-    check_set(set.scroll_text, allowed_in_scroll_text, set.scroll_text_ref, "the scroll text");
-    if (set.sign_off_text.size() > SIGN_OFF_LENGTH)
-        diag.error(set.sign_off_ref, "SIGN_OFF's line is longer than 35 characters");
-    check_set(set.sign_off_text, allowed_in_text, set.sign_off_ref, "the sign-off");
-    check_set(set.banner_text, allowed_in_text, set.banner_ref, "the banner");
+    if (unread(set.scroll_text_ref)) {
+        if (set.scroll_text.size() != SCROLL_TEXT_LENGTH)
+            diag.error(set.scroll_text_ref, "SCROLL_TEXT must be exactly 1897 characters");
+        check_set(set.scroll_text, allowed_in_scroll_text, set.scroll_text_ref, "the scroll text");
+    }
+    if (unread(set.sign_off_ref)) {
+        if (set.sign_off_text.size() > SIGN_OFF_LENGTH)
+            diag.error(set.sign_off_ref, "SIGN_OFF's line is longer than 35 characters");
+        check_set(set.sign_off_text, allowed_in_text, set.sign_off_ref, "the sign-off");
+    }
+    if (unread(set.banner_ref))
+        check_set(set.banner_text, allowed_in_text, set.banner_ref, "the banner");
 }
 
 // SCROLL_FONT, BANNER_SPRITE and SCROLL_IMAGE must be exactly what TEXT_FONT makes of them.

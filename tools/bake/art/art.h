@@ -16,8 +16,7 @@ namespace bake {
 // MENU_PICTURE before composition: 320 x 200 in the backdrop colours 0..15.
 Image menu_backdrop(const PaletteText& menu, Diagnostics& diag);
 // TOP_SPRITE: the program's name as a chrome logo, 172 x 50 in colours 17..31.
-Image logo_sprite(const PaletteText& menu, const std::vector<std::uint8_t>& text_font,
-                  Diagnostics& diag);
+Image logo_sprite(const PaletteText& menu, Diagnostics& diag);
 // RIGHT_SPRITE: a loudspeaker cabinet, 89 x 134 in colours 33..95.
 Image speaker_sprite(const PaletteText& menu, Diagnostics& diag);
 

@@ -1,10 +1,9 @@
-// The logo: "MUSICDISK" in rounded chrome tubes (the upper half of each letter mirrors a pale
-// sky, the lower half a sunset), extruded down to the right and outlined, over a small line of
-// the text font's lettering in the logo's own colours. Letters are stroke skeletons measured in
-// pixels; the face is shaded per pixel from its distance to the skeleton.
+// The logo: "MUSICDISK" in rounded, slightly leaning chrome tubes (the upper half of each letter
+// mirrors a pale sky, the lower half a sunset), extruded down to the right and outlined. Letters
+// are stroke skeletons measured in pixels; the face is shaded per pixel from its distance to the
+// skeleton. No other lettering: the titles below carry the text font.
 #include "bake/art/art.h"
 #include "bake/art/shading.h"
-#include "bake/glyph_map.h"
 
 #include <numbers>
 #include <string>
@@ -13,11 +12,12 @@
 namespace bake {
 namespace {
 
-constexpr double RADIUS = 3.4;      // half the stroke width
-constexpr double LETTER_TOP = 3.5;  // skeleton's top row (the face starts RADIUS above)
-constexpr double SKELETON_H = 23.0; // skeleton height; the face is 30 rows
+constexpr double RADIUS = 3.3;      // half the stroke width
+constexpr double LETTER_TOP = 4.8;  // skeleton's top row (the face starts RADIUS above)
+constexpr double SKELETON_H = 33.0; // skeleton height; the face is 40 rows
+constexpr double SLANT = 0.12;      // columns the letters lean right per row upward
 constexpr int DEPTH = 3;            // extrusion, pixels down and right
-constexpr double GAP = 2.6;         // between neighbouring letters' faces
+constexpr double GAP = 1.8;         // between neighbouring letters' faces
 
 struct Segment {
     double ax, ay, bx, by;
@@ -52,39 +52,39 @@ void arc(std::vector<Segment>& out, double cx, double cy, double rx, double ry, 
 }
 
 Letter letter(char c) {
-    const double h = SKELETON_H, mid = h / 2;
-    Letter l{12, {}};
+    const double h = SKELETON_H, mid = h / 2, w = 11;
+    Letter l{w, {}};
     switch (c) {
     case 'M':
-        l.width = 16;
-        polyline(l.strokes, {{0, h}, {0, 0}, {8, 13}, {16, 0}, {16, h}});
+        l.width = 14;
+        polyline(l.strokes, {{0, h}, {0, 0}, {7, 0.55 * h}, {14, 0}, {14, h}});
         break;
     case 'U':
-        polyline(l.strokes, {{0, 0}, {0, 15}});
-        polyline(l.strokes, {{12, 0}, {12, 15}});
-        arc(l.strokes, 6, 15, 6, 8, 180, 0);
+        polyline(l.strokes, {{0, 0}, {0, h - w / 2 - 2}});
+        polyline(l.strokes, {{w, 0}, {w, h - w / 2 - 2}});
+        arc(l.strokes, w / 2, h - w / 2 - 2, w / 2, w / 2 + 2, 180, 0);
         break;
     case 'S':
-        arc(l.strokes, 6, h / 4, 6, h / 4, 330, 90);
-        arc(l.strokes, 6, 3 * h / 4, 6, h / 4, 270, 510);
+        arc(l.strokes, w / 2, h / 4, w / 2, h / 4, 330, 90);
+        arc(l.strokes, w / 2, 3 * h / 4, w / 2, h / 4, 270, 510);
         break;
     case 'I':
         l.width = 0;
         polyline(l.strokes, {{0, 0}, {0, h}});
         break;
     case 'C':
-        arc(l.strokes, 6.5, mid, 6.5, mid, 320, 40);
+        arc(l.strokes, w / 2 + 0.5, mid, w / 2 + 0.5, mid, 315, 45);
         break;
     case 'D':
         polyline(l.strokes, {{0, 0}, {0, h}});
-        polyline(l.strokes, {{0, 0}, {4, 0}});
-        polyline(l.strokes, {{0, h}, {4, h}});
-        arc(l.strokes, 4, mid, 8, mid, 270, 450);
+        polyline(l.strokes, {{0, 0}, {3, 0}});
+        polyline(l.strokes, {{0, h}, {3, h}});
+        arc(l.strokes, 3, mid, w - 3, mid, 270, 450);
         break;
     case 'K':
         polyline(l.strokes, {{0, 0}, {0, h}});
-        polyline(l.strokes, {{12, 0}, {1, 13}});
-        polyline(l.strokes, {{5, 9.5}, {12.5, h}});
+        polyline(l.strokes, {{w, 0}, {1, 0.56 * h}});
+        polyline(l.strokes, {{4.5, 0.42 * h}, {w + 0.5, h}});
         break;
     }
     return l;
@@ -99,6 +99,7 @@ struct Placed {
 double stroke_distance(const std::vector<Placed>& word, double px, double py, double& nx,
                        double& ny) {
     double best = 1e9;
+    px -= SLANT * (LETTER_TOP + SKELETON_H - py); // undo the lean
     for (const Placed& p : word)
         for (const Segment& s : p.letter.strokes) {
             double cx, cy;
@@ -115,8 +116,7 @@ double stroke_distance(const std::vector<Placed>& word, double px, double py, do
 
 } // namespace
 
-Image logo_sprite(const PaletteText& menu, const std::vector<std::uint8_t>& text_font,
-                  Diagnostics& diag) {
+Image logo_sprite(const PaletteText& menu, Diagnostics& diag) {
     const SourceRef at = generator_ref();
     const NamedRamp outline = menu.ramp("logo_outline", at, diag);
     const NamedRamp depth = menu.ramp("logo_depth", at, diag);
@@ -129,7 +129,8 @@ Image logo_sprite(const PaletteText& menu, const std::vector<std::uint8_t>& text
     std::vector<Placed> word;
     double total = -GAP;
     for (char c : name) total += letter(c).width + 2 * RADIUS + GAP;
-    double x = (W - DEPTH - total) / 2 + RADIUS;
+    double lean = SLANT * (SKELETON_H + 2 * RADIUS);
+    double x = (W - DEPTH - total - lean) / 2 + RADIUS;
     for (char c : name) {
         Letter l = letter(c);
         word.push_back({x, l});
@@ -149,16 +150,16 @@ Image logo_sprite(const PaletteText& menu, const std::vector<std::uint8_t>& text
             // Where the tube's surface faces: tilts the reflected horizon up or down.
             double tilt = ny * r;
             double e = (py + 0.5 - (LETTER_TOP - RADIUS)) / (SKELETON_H + 2 * RADIUS) + 0.22 * tilt;
+            // How much the tube's surface faces the light (up and to the left): lightens the
+            // reflection there and darkens it on the far side.
+            double facing = -(nx * 0.6 + ny * 0.8) * r;
             std::uint8_t colour;
             if (e < 0.5)
-                colour = art::dithered(sky, 1.0 - e / 0.5, px, py);
+                colour = art::banded(sky, 1.0 - e / 0.5 + 0.3 * facing, px, py);
             else
-                colour = art::dithered(sunset, 0.15 + 0.85 * (e - 0.5) / 0.5, px, py);
-            // A glint where the tube faces the light (up and to the left).
-            double facing = -(nx * 0.6 + ny * 0.8) * r;
-            if (facing > 0.62 && r < 0.93) colour = shine.first;
-            // The lower right rim falls into shadow.
-            if ((nx * 0.5 + ny * 0.85) * r > 0.8) colour = static_cast<std::uint8_t>(depth.last);
+                colour = art::banded(sunset, 0.1 + 0.9 * (e - 0.5) / 0.5 + 0.3 * facing, px, py);
+            if (facing > 0.72 && r > 0.45 && r < 0.9) colour = shine.first;     // the glint
+            if (facing < -0.82) colour = static_cast<std::uint8_t>(depth.last); // the shaded rim
             image.at(px, py) = colour;
         }
     for (int k = 1; k <= DEPTH; ++k)
@@ -168,23 +169,6 @@ Image logo_sprite(const PaletteText& menu, const std::vector<std::uint8_t>& text
                     image.at(px, py) = art::nearest(depth, 1.0 - (k - 1.0) / DEPTH);
     for (int i = 0; i < W * H; ++i) solid[i] = image.pixels[i] != 0;
 
-    // The tagline in the text font's shapes: highlight to shine, body to the sunset, outline kept.
-    const std::string tagline = "NINE FM TUNES";
-    int tx = (W - static_cast<int>(tagline.size()) * 9) / 2, ty = 41;
-    for (char c : tagline) {
-        int g = glyph_of(c);
-        for (int r = 0; r < 7; ++r)
-            for (int col = 0; col < 9; ++col) {
-                std::uint8_t p = text_font.empty() ? 0 : text_font[g * 63 + r * 9 + col];
-                if (p == 0) continue;
-                std::uint8_t colour = p == 251   ? shine.first
-                                      : p == 252 ? art::nearest(sunset, 0.55 + r * 0.07)
-                                                 : outline.first;
-                image.at(tx + col, ty + r) = colour;
-                solid[(ty + r) * W + tx + col] = true;
-            }
-        tx += 9;
-    }
     for (int py = 0; py < H; ++py)
         for (int px = 0; px < W; ++px) {
             if (solid[py * W + px]) continue;

@@ -75,10 +75,14 @@ double plate(int x, int y, double behind) {
     return level;
 }
 
-double groove(int x, double behind) {
+// The scroller's groove: a mid-toned channel, so that the letters read both when the colour
+// cycle makes them bright (against it) and when it makes them dark (as silhouettes), with a dark
+// lip on either side.
+double groove(int x, int y, double behind) {
     if (x == GROOVE_LEFT - 1) return behind * 0.5;
-    if (x == GROOVE_LEFT || x == GROOVE_RIGHT) return 0.3;
-    return 0.0;
+    if (x == GROOVE_LEFT || x == GROOVE_RIGHT) return 0.0;
+    if (x == GROOVE_LEFT + 1) return 0.62;
+    return 0.42 + 0.06 * std::sin(y * 0.05);
 }
 
 double bar_recess(int x, int y) {
@@ -106,7 +110,7 @@ Image menu_backdrop(const PaletteText& menu, Diagnostics& diag) {
             double sx = (x - 276) / 52.0, sy = (y - 164) / 6.0;
             if (sx * sx + sy * sy < 1) level *= 0.35 + 0.65 * (sx * sx + sy * sy);
             if (in_plate(x, y)) level = plate(x, y, level);
-            if (x >= GROOVE_LEFT - 1 && x <= GROOVE_RIGHT) level = groove(x, level);
+            if (x >= GROOVE_LEFT - 1 && x <= GROOVE_RIGHT) level = groove(x, y, level);
             if (x >= BARS_LEFT && x <= BARS_RIGHT && y >= BARS_TOP && y <= BARS_BOTTOM)
                 level = bar_recess(x, y);
             image.at(x, y) = art::dithered(ramp, level, x, y);

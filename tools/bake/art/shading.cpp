@@ -21,6 +21,14 @@ std::uint8_t dithered(const NamedRamp& ramp, double level, int x, int y) {
     return static_cast<std::uint8_t>(ramp.first + std::clamp(base, 0, ramp.size() - 1));
 }
 
+std::uint8_t banded(const NamedRamp& ramp, double level, int x, int y, double blend) {
+    double v = clamp01(level) * (ramp.size() - 1);
+    int base = static_cast<int>(std::floor(v));
+    double frac = clamp01((v - base - 0.5) / blend + 0.5);
+    if (base < ramp.size() - 1 && frac * 64.0 > bayer8(x & 7, y & 7) + 0.5) ++base;
+    return static_cast<std::uint8_t>(ramp.first + std::clamp(base, 0, ramp.size() - 1));
+}
+
 std::uint8_t nearest(const NamedRamp& ramp, double level) {
     int i = static_cast<int>(std::lround(clamp01(level) * (ramp.size() - 1)));
     return static_cast<std::uint8_t>(ramp.first + i);

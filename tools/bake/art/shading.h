@@ -17,6 +17,9 @@ int bayer8(int x, int y);
 // The entry of `ramp` for brightness `level` (0 = first entry, 1 = last) at pixel (x, y),
 // dithered between the two nearest entries.
 std::uint8_t dithered(const NamedRamp& ramp, double level, int x, int y);
+// Like dithered, but in clean bands: only the middle `blend` part (0..1) of the way between two
+// entries is dithered, the rest takes the nearer entry. For chrome and other hard reflections.
+std::uint8_t banded(const NamedRamp& ramp, double level, int x, int y, double blend = 0.35);
 // The nearest entry of `ramp` for `level`, without dithering.
 std::uint8_t nearest(const NamedRamp& ramp, double level);
 

@@ -1,0 +1,67 @@
+// The chip on its modelled bus: bus time from status reads, samples rendered up to each write,
+// the rest of a frame at its retrace. Allocation-free after construction.
+#include "chip/chip_bus.h"
+
+#include <algorithm>
+
+namespace md {
+
+ChipBus::ChipBus(bool chip_present) : present_(chip_present) {
+    opl2_reset(chip_);
+}
+
+void ChipBus::opl_select(std::uint8_t reg) {
+    selected_ = reg;
+}
+
+void ChipBus::opl_data(std::uint8_t value) {
+    if (!present_ || finished_) return;
+    std::uint64_t now = std::max(rendered_, frame_start_ + bus_samples(bus_time_us_));
+    render_until(now);
+    opl2_write(chip_, selected_, value);
+    if (registers_ != nullptr) registers_->register_written(now, selected_, value);
+}
+
+std::uint8_t ChipBus::opl_status() {
+    ++bus_time_us_;
+    return present_ ? opl2_status(chip_) : 0xFF;
+}
+
+void ChipBus::retrace_begins(std::uint32_t frame, const VideoState&) {
+    if (finished_) return;
+    std::uint64_t start = frame_start_sample(frame);
+    render_until(start);
+    flush();
+    // A frame whose writes ran past its end pushes the next one back.
+    frame_start_ = std::max(start, rendered_);
+    bus_time_us_ = 0;
+}
+
+void ChipBus::finish() {
+    if (finished_) return;
+    flush();
+    finished_ = true;
+}
+
+void ChipBus::render_until(std::uint64_t sample) {
+    while (rendered_ < sample) {
+        std::size_t room = buffer_.size() - buffered_;
+        std::size_t count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(room, sample - rendered_));
+        std::int16_t* out = buffer_.data() + buffered_;
+        if (present_)
+            opl2_generate(chip_, out, count);
+        else
+            std::fill(out, out + count, std::int16_t{0});
+        buffered_ += count;
+        rendered_ += count;
+        if (buffered_ == buffer_.size()) flush();
+    }
+}
+
+void ChipBus::flush() {
+    if (buffered_ != 0 && samples_ != nullptr) samples_->write_samples(buffer_.data(), buffered_);
+    buffered_ = 0;
+}
+
+} // namespace md

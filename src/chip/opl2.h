@@ -1,0 +1,91 @@
+// The emulated FM chip (a YM3812 with its nine melodic two-operator channels): register writes in,
+// samples at the chip's own rate (3,579,545 / 72 = 49,715.9 Hz) out. It knows no clock, file or
+// device; the timed bus in chip_bus.h decides when writes land. Rhythm mode and the timers are
+// not emulated.
+#pragma once
+
+#include "chip/opl2_registers.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace md {
+
+enum class EnvelopeStage : std::uint8_t { attack, decay, sustain, release };
+
+struct Opl2Operator {
+    // Taken from the registers on every write that concerns them.
+    std::uint32_t phase_step = 0;    // phase increment per sample, vibrato of the moment included
+    std::uint16_t level_offset = 0;  // total level and key scale level, in envelope steps
+    std::uint16_t sustain_level = 0; // envelope level at which the decay ends
+    std::uint8_t attack_rate = 0;    // effective rates 0..63 (4 x field + key scale rate offset)
+    std::uint8_t decay_rate = 0;
+    std::uint8_t sustain_rate = 0; // release rate for a percussive envelope, 0 for a sustained one
+    std::uint8_t release_rate = 0;
+    std::uint8_t wave = 0; // waveform 0..3 in use
+    bool tremolo = false;
+
+    // Running state.
+    std::uint32_t phase = 0;   // 20-bit phase; the top 10 bits index the waveform
+    std::uint16_t level = 511; // envelope attenuation 0..511 in 0.1875 dB steps
+    EnvelopeStage stage = EnvelopeStage::release;
+    bool key = false;            // the channel's key bit as this operator last sampled it
+    std::int16_t out = 0;        // output of the latest sample (13 bits and sign)
+    std::int16_t out_before = 0; // output of the sample before (for feedback)
+    std::int16_t pending = 0;    // a modulator's output on its way to the sum (connection 1)
+};
+
+// Samples between a register write and the first sample it can change.
+inline constexpr int OUTPUT_LATENCY = 3;
+
+struct Opl2 {
+    RegisterFile regs{};
+    std::array<Opl2Operator, OPERATOR_COUNT> ops{};
+    // Free-running counters, advanced once per sample and never cleared by a register write.
+    std::uint32_t envelope_counter = 0;
+    std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
+    std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
+    // Operators whose phase step is recomputed after the next sample (see opl2_write).
+    std::uint32_t deferred_steps = 0;
+    // Summed samples not yet out of the chip's pipeline (the operators hold one more).
+    std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
+    std::uint8_t pipeline_head = 0;
+};
+
+// 210 tremolo steps of 64 samples each.
+inline constexpr std::uint32_t TREMOLO_STEP_SAMPLES = 64;
+inline constexpr std::uint32_t TREMOLO_STEPS = 210;
+inline constexpr std::uint32_t TREMOLO_PERIOD = TREMOLO_STEPS * TREMOLO_STEP_SAMPLES;
+inline constexpr std::uint32_t VIBRATO_PERIOD = 8 * 1024;
+
+// The value the status port reads on a present chip with its timers stopped.
+inline constexpr std::uint8_t OPL2_STATUS_IDLE = 0x06;
+
+// Power-on state: every register 0, every envelope silent, the counters at 0.
+void opl2_reset(Opl2& chip);
+// Writes one register; the effect is heard from the next generated sample on, through the
+// pipeline (OUTPUT_LATENCY).
+void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value);
+// Renders `count` samples at the chip's rate.
+void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count);
+// Recomputes one operator's phase step from its registers and the vibrato phase of the moment
+// (called on writes and whenever the vibrato phase moves).
+void refresh_phase_step(Opl2& chip, int slot);
+// What a read of the status port gives.
+std::uint8_t opl2_status(const Opl2& chip);
+
+// The output stage: the channel sum clamped to 16 bits, then as the serial DAC takes it, a 10-bit
+// mantissa with a 3-bit exponent, rounded toward minus infinity.
+constexpr std::int16_t dac_quantise(std::int32_t sum) {
+    if (sum > 32767) sum = 32767;
+    if (sum < -32768) sum = -32768;
+    auto magnitude = static_cast<std::uint32_t>(sum < 0 ? ~sum : sum);
+    int exponent = static_cast<int>(std::bit_width(magnitude)) - 9; // 10-bit signed mantissa
+    if (exponent < 0) exponent = 0;
+    if (exponent > 6) exponent = 6;
+    return static_cast<std::int16_t>((sum >> exponent) * (1 << exponent));
+}
+
+} // namespace md

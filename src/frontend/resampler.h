@@ -1,0 +1,33 @@
+// A SampleSink adaptor that converts the chip's 49,716 Hz stream to another rate with libsoxr's
+// high-quality recipe and passes the result on to another sink. It writes no files itself.
+#pragma once
+
+#include "platform/audio_sink.h"
+
+#include <array>
+#include <cstdint>
+
+struct soxr; // libsoxr's converter
+
+namespace md {
+
+class Resampler : public SampleSink {
+  public:
+    // Converts from `input_rate` to `output_rate` into `out`, which must outlive the resampler.
+    // Throws std::runtime_error if libsoxr refuses the rates.
+    Resampler(SampleSink& out, double output_rate, double input_rate = 49716.0);
+    ~Resampler() override;
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+
+    void write_samples(const std::int16_t* samples, std::size_t count) override;
+    // Drains the converter's delay line into `out`; later samples are dropped. Safe to call twice.
+    void finish();
+
+  private:
+    SampleSink& out_;
+    soxr* converter_ = nullptr;
+    std::array<std::int16_t, 4096> buffer_{};
+};
+
+} // namespace md

@@ -1,0 +1,203 @@
+// Probe log reading, rendering and the agreement measures for the reference probe tests.
+#include "probe_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace md::test {
+namespace {
+
+std::uint32_t read_le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// In-place radix-2 FFT of a power-of-two length.
+void fft(std::vector<std::complex<double>>& a) {
+    std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        double angle = -2.0 * M_PI / static_cast<double>(len);
+        std::complex<double> w_len(std::cos(angle), std::sin(angle));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0);
+            for (std::size_t k = 0; k < len / 2; ++k) {
+                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= w_len;
+            }
+        }
+    }
+}
+
+// Magnitude spectra of Hann-windowed blocks of 4096 samples, half-overlapping, concatenated.
+std::vector<double> block_spectra(const std::vector<double>& x) {
+    constexpr std::size_t N = 4096;
+    std::vector<double> out;
+    std::vector<std::complex<double>> buf(N);
+    for (std::size_t start = 0; start + N <= x.size(); start += N / 2) {
+        for (std::size_t i = 0; i < N; ++i) {
+            double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / N);
+            buf[i] = x[start + i] * w;
+        }
+        fft(buf);
+        for (std::size_t i = 0; i < N / 2; ++i) out.push_back(std::abs(buf[i]));
+    }
+    return out;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+    ma /= static_cast<double>(a.size());
+    mb /= static_cast<double>(b.size());
+    double sab = 0, saa = 0, sbb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sab += (a[i] - ma) * (b[i] - mb);
+        saa += (a[i] - ma) * (a[i] - ma);
+        sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    if (saa == 0 && sbb == 0) return 1.0;
+    if (saa == 0 || sbb == 0) return 0.0;
+    return sab / std::sqrt(saa * sbb);
+}
+
+} // namespace
+
+std::string reference_folder() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("MUSICDISK_CHIP_REFERENCE")) candidates.emplace_back(env);
+    if (const char* src = std::getenv("MUSICDISK_SOURCE_DIR")) {
+        fs::path root(src);
+        candidates.push_back(root / "shared" / "chip-reference");
+        candidates.push_back(root.parent_path() / "shared" / "chip-reference");
+        candidates.push_back(root.parent_path().parent_path() / "shared" / "chip-reference");
+    }
+    for (const fs::path& p : candidates)
+        if (fs::exists(p / "README.md")) return p.string();
+    return "";
+}
+
+std::vector<ProbeWrite> read_probe_log(const std::string& path) {
+    std::vector<ProbeWrite> writes;
+    std::ifstream in(path);
+    std::string line;
+    std::uint64_t frame_start = 0, k = 0;
+    while (std::getline(in, line)) {
+        unsigned frame = 0, reg = 0, value = 0;
+        if (std::sscanf(line.c_str(), "frame %u", &frame) == 1) {
+            frame_start = (static_cast<std::uint64_t>(frame) - 1) * 49716 / 70;
+            k = 0;
+        } else if (std::sscanf(line.c_str(), "opl %x %x", &reg, &value) == 2) {
+            writes.push_back({frame_start + 2 * k, static_cast<std::uint8_t>(reg),
+                              static_cast<std::uint8_t>(value)});
+            ++k;
+        }
+    }
+    return writes;
+}
+
+std::vector<std::int16_t> read_wav_samples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return {};
+    std::size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        std::string id(bytes.begin() + static_cast<long>(pos),
+                       bytes.begin() + static_cast<long>(pos) + 4);
+        std::uint32_t size = read_le(&bytes[pos + 4], 4);
+        if (id == "data") {
+            std::size_t n = std::min<std::size_t>(size, bytes.size() - pos - 8) / 2;
+            std::vector<std::int16_t> samples(n);
+            for (std::size_t i = 0; i < n; ++i)
+                samples[i] = static_cast<std::int16_t>(read_le(&bytes[pos + 8 + 2 * i], 2));
+            return samples;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+Opl2 reference_chip() {
+    Opl2 chip;
+    opl2_reset(chip);
+    chip.envelope_counter = PROBE_ENVELOPE_START;
+    chip.tremolo_counter = PROBE_TREMOLO_START;
+    chip.vibrato_counter = PROBE_VIBRATO_START;
+    return chip;
+}
+
+std::vector<std::int16_t> render_writes(Opl2& chip, const std::vector<ProbeWrite>& writes,
+                                        std::size_t count) {
+    std::vector<std::int16_t> out(count);
+    std::size_t pos = 0, next_write = 0;
+    while (pos < count) {
+        while (next_write < writes.size() && writes[next_write].sample <= pos) {
+            opl2_write(chip, writes[next_write].reg, writes[next_write].value);
+            ++next_write;
+        }
+        std::size_t until = next_write < writes.size()
+                                ? std::min<std::size_t>(count, writes[next_write].sample)
+                                : count;
+        opl2_generate(chip, out.data() + pos, until - pos);
+        pos = until;
+    }
+    return out;
+}
+
+Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& ours,
+                  int max_lag) {
+    const long n = static_cast<long>(std::min(reference.size(), ours.size()));
+    // ours[i - lag] set against reference[i], 0 outside ours.
+    auto shifted = [&](long i, int lag) {
+        long j = i - lag;
+        return (j >= 0 && j < n) ? static_cast<double>(ours[static_cast<std::size_t>(j)]) : 0.0;
+    };
+    Agreement best{-std::numeric_limits<double>::infinity(), 0, 0.0, 0.0};
+    for (int lag = -max_lag; lag <= max_lag; ++lag) {
+        double rr = 0, ro = 0, oo = 0;
+        for (long i = 0; i < n; ++i) {
+            double r = reference[static_cast<std::size_t>(i)], o = shifted(i, lag);
+            rr += r * r, ro += r * o, oo += o * o;
+        }
+        double gain = oo > 0 ? ro / oo : 0.0;
+        double error = 0;
+        for (long i = 0; i < n; ++i) {
+            double e = reference[static_cast<std::size_t>(i)] - gain * shifted(i, lag);
+            error += e * e;
+        }
+        double snr;
+        if (error == 0)
+            snr = std::numeric_limits<double>::infinity();
+        else if (rr == 0)
+            snr = -std::numeric_limits<double>::infinity();
+        else
+            snr = 10.0 * std::log10(rr / error);
+        if (snr > best.snr_db || lag == -max_lag) best = {snr, lag, gain, 0.0};
+    }
+    std::vector<double> r(static_cast<std::size_t>(n)), o(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        r[static_cast<std::size_t>(i)] = reference[static_cast<std::size_t>(i)];
+        o[static_cast<std::size_t>(i)] = shifted(i, best.lag);
+    }
+    best.spectral_correlation = correlation(block_spectra(r), block_spectra(o));
+    return best;
+}
+
+} // namespace md::test
