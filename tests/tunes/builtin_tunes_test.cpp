@@ -5,6 +5,7 @@
 #include "compile.h"
 #include "module_read.h"
 #include "music/module_check.h"
+#include "music/module_info.h"
 #include "notation_write.h"
 #include "play_order.h"
 #include "res/tunes.h"
@@ -101,17 +102,34 @@ TEST_P(BuiltInTune, CarriesTheTempoMarkOfItsTickRate) {
 }
 
 TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
+    const auto& pair = md::res::TICK_RATE_PAIRS[index_];
+    double player_seconds = md::song_duration_seconds(bytes_, md::TickRatePair{pair[0], pair[1]});
+    EXPECT_GE(player_seconds, 90.0);
+    // The preview's play-through agrees with the player's own count to within a tick.
     PlayThrough play = play_through(tune_);
     ASSERT_TRUE(play.loops);
     double seconds = (play.total_ticks + DEFAULT_SPEED) / ticks_per_second(index_);
-    EXPECT_GE(seconds, 90.0);
+    EXPECT_NEAR(seconds, player_seconds, 1.0 / ticks_per_second(index_));
     EXPECT_GT(play.rows[play.loop_row].order_index, 0) << "the song repeats from its intro";
     EXPECT_GE(tune_.patterns.size(), 6u);
 }
 
-TEST_P(BuiltInTune, HasATitleForTheMenuAndInstrumentsOfItsOwn) {
+// Line n (1..9) of the menu's title list, assets/texts/titles.txt ('#' lines are comments).
+std::string menu_title(int n) {
+    std::ifstream in(fs::path(std::getenv("MUSICDISK_SOURCE_DIR")) / "assets" / "texts" /
+                     "titles.txt");
+    std::string line;
+    int seen = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (++seen == n) return line;
+    }
+    return "";
+}
+
+TEST_P(BuiltInTune, HasTheMenusTitleAndInstrumentsOfItsOwn) {
     EXPECT_FALSE(tune_.title.empty());
-    EXPECT_LE(tune_.title.size(), 19u); // the menu's title width
+    EXPECT_EQ(tune_.title, menu_title(GetParam()));
     std::set<Registers> mine;
     for (const Instrument& ins : tune_.instruments) {
         if (ins.defined) mine.insert(ins.registers);

@@ -73,6 +73,7 @@ TEST(PianoRoll, NotesLanesPatternStartsAndTheLoopPointAreDrawn) {
     put(t, 0, 0, 0, Cell{false, 1, 4, 0, 0, 0});  // C-4 on channel 0 at tick 0
     put(t, 0, 0, 32, Cell{false, 1, 5, 0, 0, 0}); // C-5 at row 32
     put(t, 1, 4, 63, fx(5, 1));                   // loop to order 1
+    put(t, 1, 0, 10, fx(4, 0));                   // volume 0 ends the C-5 bar
     PianoRollLayout layout;
     RgbImage img = render_piano_roll(t, layout);
     ASSERT_EQ(img.width, 128 * 6 + 1);

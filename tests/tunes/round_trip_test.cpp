@@ -141,6 +141,37 @@ TEST(RoundTrip, OddLayoutsComeBackPlayingTheSame) {
     EXPECT_EQ(compile_ok(write_notation(read_ok(recompiled))), recompiled);
 }
 
+// Modules made by changing bytes of a compiled one at random (a fixed seed): each is either
+// refused with a message or, when the reader takes it, comes back playing the same.
+TEST(RoundTrip, ChangedModulesAreRefusedOrComeBackPlayingTheSame) {
+    const std::vector<std::uint8_t> base = compile_ok(RICH_SOURCE);
+    ASSERT_FALSE(base.empty());
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::uint8_t> m = base;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            // mostly the song data behind the instruments, where the structure is
+            std::size_t at = next() % 4 ? 932 + next() % (m.size() - 932) : next() % m.size();
+            m[at] = static_cast<std::uint8_t>(next() >> 24);
+        }
+        if (round % 7 == 0) m.resize(m.size() - next() % 16);
+        ReadResult r = read_module(m, "mutant");
+        if (!r.errors.empty()) {
+            ++refused;
+            EXPECT_FALSE(r.errors[0].message.empty());
+            continue;
+        }
+        ++taken;
+        CompileResult again = compile_notation(write_notation(r.tune), "mutant.tune");
+        ASSERT_TRUE(again.errors.empty()) << round << ": " << format_diagnostic(again.errors[0]);
+        EXPECT_EQ(test::first_difference(read_ok(again.module), r.tune), "") << "round " << round;
+    }
+    EXPECT_GT(taken, 50); // both outcomes are exercised
+    EXPECT_GT(refused, 50);
+}
+
 struct BrokenModule {
     const char* what;
     void (*spoil)(std::vector<std::uint8_t>&);

@@ -173,14 +173,14 @@ int run_bundle(const Args& a) {
     if (a.output.empty()) return 2;
     std::array<std::optional<std::vector<std::uint8_t>>, BUILT_IN_TUNES> modules;
     bool ok = true;
-    for (const std::string& spec : a.positional) {
+    for (const std::string& arg : a.positional) {
         int number = 0, tempo = 0, used = 0;
-        if (std::sscanf(spec.c_str(), "%d:%d:%n", &number, &tempo, &used) != 2 || used == 0 ||
+        if (std::sscanf(arg.c_str(), "%d:%d:%n", &number, &tempo, &used) != 2 || used == 0 ||
             number < 1 || number > BUILT_IN_TUNES) {
-            std::cerr << "tunec: error: '" << spec << "' is not NUMBER:TEMPO:SOURCE\n";
+            std::cerr << "tunec: error: '" << arg << "' is not NUMBER:TEMPO:SOURCE\n";
             return 2;
         }
-        std::string path = spec.substr(used);
+        std::string path = arg.substr(used);
         auto module = compile_file(path, tempo);
         if (!module) {
             ok = false;

@@ -47,6 +47,17 @@ bool starts_note(const Cell& c) {
     return !c.empty && c.note != 0 && c.effect != 8;
 }
 
+// The channel volume after an event's volume effect: set (4), or slid by effect 9 (sub-commands
+// 2 and 3 on every tick of the row, 4 and 5 once).
+int volume_after(const Cell& c, int volume, int speed) {
+    if (c.effect == 4) return std::min<int>(c.parameter, 63);
+    if (c.effect != 9) return volume;
+    int t = c.parameter / 10, u = c.parameter % 10;
+    int step = (t == 2 || t == 3) ? u * speed : (t == 4 || t == 5) ? u : 0;
+    if (t == 3 || t == 5) step = -step;
+    return std::clamp(volume + step, 0, 63);
+}
+
 } // namespace
 
 std::array<std::uint8_t, 3> effect_colour(int effect) {
@@ -104,7 +115,7 @@ RgbImage render_piano_roll(const Tune& tune, const PianoRollLayout& layout) {
     }
 
     for (int ch = 0; ch < CHANNEL_COUNT; ++ch) {
-        int volume = 63, pitch = -1;
+        int volume = 63, bar_volume = 63, pitch = -1;
         long start = 0;
         auto pitch_y = [&](int s) {
             return lane_top[ch] + LANE_MARGIN + (high[ch] - s) * layout.pixels_per_semitone;
@@ -112,7 +123,7 @@ RgbImage render_piano_roll(const Tune& tune, const PianoRollLayout& layout) {
         auto draw_bar = [&](long end) {
             if (pitch < 0) return;
             int y = pitch_y(pitch);
-            int scale = 64 + volume * 192 / 63;
+            int scale = 64 + bar_volume * 192 / 63;
             cv.fill(x_of(start), y, x_of(end), y + layout.pixels_per_semitone, CHANNEL_COLOURS[ch],
                     scale);
             cv.fill(x_of(start), y, x_of(start) + 1, y + layout.pixels_per_semitone, white);
@@ -121,11 +132,16 @@ RgbImage render_piano_roll(const Tune& tune, const PianoRollLayout& layout) {
             const Cell& c = tune.patterns[r.pattern].channels[ch][r.row];
             if (c.empty) continue;
             if (c.instrument) volume = 63;
-            if (c.effect == 4) volume = std::min<int>(c.parameter, 63);
+            volume = volume_after(c, volume, r.speed);
+            if (volume == 0 && !starts_note(c)) { // silenced: the bar ends here
+                draw_bar(r.start_tick);
+                pitch = -1;
+            }
             if (starts_note(c)) {
                 draw_bar(r.start_tick);
                 pitch = semitone(c);
                 start = r.start_tick;
+                bar_volume = volume;
             }
             if (c.effect != 0 || c.parameter != 0) {
                 int y = lane_top[ch + 1] - 1 - EFFECT_STRIP;

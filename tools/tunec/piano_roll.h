@@ -1,6 +1,7 @@
 // A piano-roll picture of a tune for reviewing an arrangement by eye: one lane per channel, time
 // running left to right in ticks as the song plays (jumps, breaks and speeds followed), notes as
-// bars held until the channel's next note, brightness from the channel volume, pattern starts as
+// bars held until the channel's next note or a volume of 0, brightness from the channel volume
+// at the note's start (not its envelope), pattern starts as
 // grey lines, the loop point as a green line, effects as coloured marks under the notes.
 // Pixels only; the PNG file is written by png_write.h.
 #pragma once
