@@ -39,13 +39,6 @@ int increment_for(int rate, int half, int tick_zeros, int tick_low) {
     return shift == 0 ? 0 : 1 << (shift - 1);
 }
 
-void split_counter(std::uint32_t counter, int& half, int& zeros, int& low) {
-    half = static_cast<int>(counter & 1);
-    std::uint32_t tick = counter >> 1;
-    zeros = tick == 0 ? 13 : std::min(std::countr_zero(tick), 13);
-    low = static_cast<int>(tick & 3);
-}
-
 Opl2Tables build_tables() {
     Opl2Tables t{};
     for (int i = 0; i < 256; ++i) {
@@ -83,12 +76,6 @@ Opl2Tables build_tables() {
 const Opl2Tables& opl2_tables() {
     static const Opl2Tables tables = build_tables();
     return tables;
-}
-
-int envelope_increment(int rate, std::uint32_t counter) {
-    int half, zeros, low;
-    split_counter(counter, half, zeros, low);
-    return increment_for(rate, half, zeros, low);
 }
 
 } // namespace md
