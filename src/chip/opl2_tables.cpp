@@ -2,7 +2,6 @@
 // here is on the per-sample path.
 #include "chip/opl2_tables.h"
 
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,7 +18,8 @@ namespace {
 // Rates 48 and up step in every sample: the shift is rate/4 - 12 plus one in the samples the
 // 4-step pattern of the low two bits marks (by the tick's low two bits); a shift of 0 is taken as
 // the counter's low bit, so rate 48 still steps every other sample. A shift s gives 2^(s-1)
-// steps, at most 4.
+// steps, at most 4. FAST_PATTERN: by the low two bits of the rate, which of the tick's four
+// values add one (none, one, two or three of them).
 constexpr std::array<std::array<std::uint8_t, 4>, 4> FAST_PATTERN = {
     {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}}};
 
