@@ -189,6 +189,14 @@ TEST_F(OneEscape, ExitScreensShowBlackMarginsTwoLinesAndTheBand) {
     expect_exit_screen(r.screens.at(736), r.backs.at(735), 35);
     // begin_exit blackened the back buffer's column 319, which the band carries.
     for (int y = 2; y <= 197; ++y) EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], 0) << y;
+    // The lines stop at column 318: in the first exit frame their rows keep the old pixel at
+    // column 319, and later ones keep the black the band left there a frame before.
+    for (int y : {1, 198}) {
+        const std::uint8_t old = r.screens.at(701)[image_offset(319, y)];
+        EXPECT_NE(old, 255);
+        EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], old) << y;
+    }
+    for (int y : {35, 164}) EXPECT_EQ(r.screens.at(736)[image_offset(319, y)], 0) << y;
 }
 
 TEST_F(OneEscape, ExitFadeTurnsTheBandWhiteWhileTheCycleFeedsTheMenuPalette) {
