@@ -53,16 +53,21 @@ Opl2Tables build_tables() {
         t.log_sin[i] = static_cast<std::uint16_t>(std::lround(-std::log2(s) * 256.0));
         t.exp[i] = static_cast<std::uint16_t>(std::lround((std::exp2(i / 256.0) - 1.0) * 1024.0));
     }
+    for (int a = 0; a < 8192; ++a) {
+        t.signed_exp[a] = static_cast<std::int16_t>(exp_output(t, a));
+        t.signed_exp[WAVE_NEGATIVE + a] = static_cast<std::int16_t>(~exp_output(t, a));
+    }
     for (int phase = 0; phase < 1024; ++phase) {
         int quarter = phase & 0xFF;
         if (phase & 0x100) quarter ^= 0xFF; // second and fourth quarters run backwards
         std::uint16_t level = t.log_sin[quarter];
         bool negative_half = (phase & 0x200) != 0;
         bool odd_quarter = (phase & 0x100) != 0;
-        t.wave_log[0][phase] = negative_half ? (level | WAVE_NEGATIVE) : level; // sine
-        t.wave_log[1][phase] = negative_half ? WAVE_SILENT : level;             // half sine
-        t.wave_log[2][phase] = level;                                           // absolute sine
-        t.wave_log[3][phase] = odd_quarter ? WAVE_SILENT : level;               // pulse sine
+        std::uint16_t* w = t.wave_log.data() + phase;
+        w[0 * 1024] = negative_half ? (level | WAVE_NEGATIVE) : level; // sine
+        w[1 * 1024] = negative_half ? WAVE_SILENT : level;             // half sine
+        w[2 * 1024] = level;                                           // absolute sine
+        w[3 * 1024] = odd_quarter ? WAVE_SILENT : level;               // pulse sine
     }
     for (int sel = 0; sel < ENVELOPE_SELECTORS; ++sel) {
         int half = sel / (14 * 4), zeros = (sel / 4) % 14, low = sel % 4;
@@ -78,12 +83,6 @@ Opl2Tables build_tables() {
 const Opl2Tables& opl2_tables() {
     static const Opl2Tables tables = build_tables();
     return tables;
-}
-
-int envelope_selector(std::uint32_t counter) {
-    int half, zeros, low;
-    split_counter(counter, half, zeros, low);
-    return (half * 14 + zeros) * 4 + low;
 }
 
 int envelope_increment(int rate, std::uint32_t counter) {
