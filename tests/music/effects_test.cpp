@@ -84,6 +84,19 @@ TEST(Portamento, RowTickSlidesThenNoteOnRestartsThenTicksGoOn) {
     EXPECT_EQ(f.channel(0).pitch_offset, 24);
 }
 
+TEST(Arpeggio, PlaysItsNotesFromTheOffsetTheSlidesLeft) {
+    // Portamento up 4 over a row at speed 6 leaves an offset of 24; the arpeggio of the next row
+    // (no note) adds it to each of its notes.
+    TuneFixture f;
+    f.start(one_channel({note_event(10, 3, 1, 1, 4), effect_event(0, 37)}));
+    f.ticks(5 + 6);
+    EXPECT_EQ(f.channel(0).pitch_offset, 24);
+    f.chip.clear();
+    f.ticks(4);
+    EXPECT_EQ(pitches_written(f.chip, 0),
+              (std::vector<int>{pitch_of(10, 3) + 24, pitch_of(1, 4) + 24, pitch_of(5, 4) + 24}));
+}
+
 TEST(Portamento, EachNoteStartSlidesFromItsOwnPitch) {
     // The second note start clears the offset the first one built up before its row operation.
     TuneFixture f;

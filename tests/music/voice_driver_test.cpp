@@ -222,16 +222,22 @@ TEST(NoteOn, EffectThreeOverridesLevelsBeforeAnyWrite) {
     }
 }
 
-TEST(NoteOn, NoInstrumentWritesNothingAndKeepsLevels) {
-    TuneFixture f;
-    f.start(two_instruments());
-    f.state().carrier_level[2] = 33;
-    f.state().modulator_level[2] = 44;
-    f.state().current_event = {5, 2, 0, 0, 0};
-    note_on(f.player, f.block, 2);
-    EXPECT_TRUE(f.chip.accesses.empty());
-    EXPECT_EQ(f.state().carrier_level[2], 33);
-    EXPECT_EQ(f.state().modulator_level[2], 44);
+TEST(NoteOn, NoInstrumentOrOneBeyondTheTablesWritesNothingAndKeepsLevels) {
+    // Instrument 0 means no instrument; instruments 27..31 and notes 13..15 name no record and no
+    // F-number.
+    const Event events[] = {
+        {5, 2, 0, 0, 0}, {5, 2, 27, 0, 0}, {5, 2, 31, 0, 0}, {13, 2, 1, 0, 0}, {15, 2, 2, 3, 45}};
+    for (const Event& e : events) {
+        TuneFixture f;
+        f.start(two_instruments());
+        f.state().carrier_level[2] = 33;
+        f.state().modulator_level[2] = 44;
+        f.state().current_event = e;
+        note_on(f.player, f.block, 2);
+        EXPECT_TRUE(f.chip.accesses.empty()) << int{e.note} << "/" << int{e.instrument};
+        EXPECT_EQ(f.state().carrier_level[2], 33);
+        EXPECT_EQ(f.state().modulator_level[2], 44);
+    }
 }
 
 } // namespace
