@@ -43,11 +43,12 @@ std::string read_all(std::FILE* f) {
     return s;
 }
 
-bool chip_silent(const OplRegisterFile& opl) {
+bool chip_silent(const ChipBus& bus) {
+    const RegisterFile& regs = bus.chip().regs;
     for (int ch = 0; ch < 9; ++ch)
-        if (opl.reg(static_cast<std::uint8_t>(0xB0 + ch)) & KEY_ON_BIT) return false;
+        if (regs[0xB0 + ch] & KEY_ON_BIT) return false;
     for (int r = 0x40; r <= 0x55; ++r)
-        if ((opl.reg(static_cast<std::uint8_t>(r)) & SILENT_LEVEL) != SILENT_LEVEL) return false;
+        if ((regs[r] & SILENT_LEVEL) != SILENT_LEVEL) return false;
     return true;
 }
 
@@ -74,7 +75,7 @@ StormRun run_storm(std::uint32_t seed, std::uint32_t escape_from) {
         }
         run.frames = rig.vga.frame();
         run.graphics_mode = rig.vga.video().graphics_mode;
-        run.chip_silent = chip_silent(rig.opl);
+        run.chip_silent = chip_silent(rig.chip);
         run.storm = storm.counts();
         run.watch = watch.counts();
         run.faults = watch.faults();
