@@ -105,6 +105,7 @@ inline void settle_stage(Opl2Operator& op) {
 // The tremolo attenuation of the moment, in envelope steps.
 int tremolo_attenuation(const Opl2& chip);
 
+// Brings op.attenuation up to date with its level, level offset and the tremolo `tremolo`.
 inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
     int steps = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
     op.attenuation = static_cast<std::uint16_t>((steps < ENVELOPE_MAX ? steps : ENVELOPE_MAX) << 3);

@@ -62,9 +62,11 @@ template <bool KEYS> inline int heard(const Opl2Operator& op, int value, bool ke
     return (op.dead && !(KEYS && key && !op.key)) ? 0 : value;
 }
 
-// One sample. The key bits can change only through register writes, so only the first sample
-// after them (KEYS) has key edges to look for.
-template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
+// One sample. The key bits can change only through register writes, between calls, so only the
+// first sample of a call (KEYS) has key edges to look for, and only the last (LAST) leaves
+// outputs that a key edge may need.
+template <bool KEYS, bool LAST>
+inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
     const RegisterFile& r = chip.regs;
     const std::uint8_t* steps = t.envelope_step[envelope_selector(chip.envelope_counter)].data();
     // The tremolo moves every 64 samples (and may have been changed by a write).
@@ -106,7 +108,10 @@ template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2T
         sum += heard<KEYS>(car, car.out, key);
         clock_envelope<KEYS>(car, steps, key, tremolo);
         clock_phase(car);
-        car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
+        // A dead carrier is not heard until a key-on, which can only come after the last sample
+        // of a call: only then is its output needed.
+        if (LAST || !car.dead)
+            car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
     }
 
     std::int16_t heard_now = chip.pipeline[0];
@@ -134,8 +139,13 @@ template <bool KEYS> inline std::int16_t generate_sample(Opl2& chip, const Opl2T
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     if (count == 0) return;
     const Opl2Tables& t = opl2_tables();
-    out[0] = generate_sample<true>(chip, t);
-    for (std::size_t i = 1; i < count; ++i) out[i] = generate_sample<false>(chip, t);
+    if (count == 1) {
+        out[0] = generate_sample<true, true>(chip, t);
+        return;
+    }
+    out[0] = generate_sample<true, false>(chip, t);
+    for (std::size_t i = 1; i + 1 < count; ++i) out[i] = generate_sample<false, false>(chip, t);
+    out[count - 1] = generate_sample<false, true>(chip, t);
 }
 
 } // namespace md

@@ -2,7 +2,6 @@
 // here is on the per-sample path.
 #include "chip/opl2_tables.h"
 
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,7 +18,8 @@ namespace {
 // Rates 48 and up step in every sample: the shift is rate/4 - 12 plus one in the samples the
 // 4-step pattern of the low two bits marks (by the tick's low two bits); a shift of 0 is taken as
 // the counter's low bit, so rate 48 still steps every other sample. A shift s gives 2^(s-1)
-// steps, at most 4.
+// steps, at most 4. FAST_PATTERN: by the low two bits of the rate, which of the tick's four
+// values add one (none, one, two or three of them).
 constexpr std::array<std::array<std::uint8_t, 4>, 4> FAST_PATTERN = {
     {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}}};
 
@@ -37,13 +37,6 @@ int increment_for(int rate, int half, int tick_zeros, int tick_low) {
     if (shift == 0) shift = half;
     if (shift > 3) shift = 3;
     return shift == 0 ? 0 : 1 << (shift - 1);
-}
-
-void split_counter(std::uint32_t counter, int& half, int& zeros, int& low) {
-    half = static_cast<int>(counter & 1);
-    std::uint32_t tick = counter >> 1;
-    zeros = tick == 0 ? 13 : std::min(std::countr_zero(tick), 13);
-    low = static_cast<int>(tick & 3);
 }
 
 Opl2Tables build_tables() {
@@ -83,12 +76,6 @@ Opl2Tables build_tables() {
 const Opl2Tables& opl2_tables() {
     static const Opl2Tables tables = build_tables();
     return tables;
-}
-
-int envelope_increment(int rate, std::uint32_t counter) {
-    int half, zeros, low;
-    split_counter(counter, half, zeros, low);
-    return increment_for(rate, half, zeros, low);
 }
 
 } // namespace md

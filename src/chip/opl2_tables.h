@@ -11,8 +11,7 @@
 namespace md {
 
 // Attenuation in the log domain is counted in 1/256 of a halving (about 0.0235 dB); the
-// envelope's 9-bit level is in 0.1875 dB steps, 8 (1 << ENVELOPE_SHIFT) of those units each.
-inline constexpr int ENVELOPE_SHIFT = 3;
+// envelope's 9-bit level is in 0.1875 dB steps, 8 of those units each.
 
 // Flag in a wave_log entry: the operator's output is negated (bit inversion); it selects the
 // negated half of signed_exp.
@@ -65,10 +64,6 @@ inline int envelope_selector(std::uint32_t counter) {
     int zeros = tick == 0 ? 13 : std::min(std::countr_zero(tick), 13);
     return (static_cast<int>(counter & 1) * 14 + zeros) * 4 + static_cast<int>(tick & 3);
 }
-
-// Level steps an envelope at effective rate `rate` (0..63) takes in the sample where the envelope
-// counter reads `counter`: the rule behind envelope_step, for tables and tests.
-int envelope_increment(int rate, std::uint32_t counter);
 
 // The operator's output from a total log-domain attenuation: 13 bits, before the sign.
 inline int exp_output(const Opl2Tables& t, int attenuation) {
