@@ -46,11 +46,16 @@ for target in "${targets[@]}"; do
   work="build-fuzz/corpus/$target"
   mkdir -p "$work" build-fuzz/crashes
   seeds_of "$target" "$work"
-  echo "musicdisk: running $target for ${seconds}s"
+  log="build-fuzz/$target.log"
+  echo "musicdisk: running $target for ${seconds}s (log: $log)"
   # shellcheck disable=SC2046
-  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len_of "$target")" \
+  if "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len_of "$target")" \
       -timeout=20 -rss_limit_mb=1024 -print_final_stats=1 $(dict_of "$target") \
-      -artifact_prefix="build-fuzz/crashes/$target-" "$work" "$(fixtures "$target")"; then
+      -artifact_prefix="build-fuzz/crashes/$target-" "$work" "$(fixtures "$target")" >"$log" 2>&1; then
+    echo "musicdisk: $target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" |
+      grep -o '[0-9]*$') inputs run, no crash"
+  else
+    tail -40 "$log" >&2
     echo "musicdisk: $target crashed; the input is in build-fuzz/crashes/" >&2
     status=1
   fi
