@@ -34,6 +34,8 @@ class ChipBus : public OplPort, public FrameObserver {
     // sample sink the chip computes no samples at all: bus time still passes and writes still land.
     void attach_samples(SampleSink* sink) { samples_ = sink; }
     void attach_registers(RegisterSink* sink) { registers_ = sink; }
+    // The sink attached now (so that another can be put in front of it).
+    SampleSink* attached_samples() const { return samples_; }
 
     void opl_select(std::uint8_t reg) override;
     void opl_data(std::uint8_t value) override;

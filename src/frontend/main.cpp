@@ -4,6 +4,7 @@
 #include "frontend/info_command.h"
 #include "frontend/options.h"
 #include "frontend/tune_command.h"
+#include "frontend/window_mode.h"
 
 #include <cstdio>
 #include <string>
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
         case Command::Info:
             return run_info_command(o, stdout, stderr);
         case Command::Window:
-            std::fprintf(stderr, "musicdisk: the window mode is not built yet; use --headless\n");
-            return 1;
+            return run_show_window(o, stderr);
         }
     } catch (const OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());

@@ -170,6 +170,16 @@ const std::vector<OptionRow>& option_table() {
         {"--rate", "A,B", TUNE | INFO,
          "tune, info: the tick rate pair, frames between ticks (default: the tune's, or 2,2)",
          set_rate},
+        {"--smooth", nullptr, WINDOW, "window: filtered pixels instead of sharp ones",
+         [](Options& o, const std::string&) {
+             o.smooth = true;
+             return std::string{};
+         }},
+        {"--no-sound", nullptr, WINDOW, "window: no sound device; the frames follow the clock",
+         [](Options& o, const std::string&) {
+             o.no_sound = true;
+             return std::string{};
+         }},
         {"--headless", nullptr, TUNE, "tune: on the virtual clock, as fast as possible",
          [](Options& o, const std::string&) {
              o.headless = true;

@@ -4,6 +4,7 @@
 #include "frontend/audio_outputs.h"
 #include "frontend/module_source.h"
 #include "frontend/png_frames.h"
+#include "frontend/window_mode.h"
 #include "music/module_info.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace md {
@@ -35,16 +37,18 @@ int run_tune_command(const Options& o, std::FILE* err) {
         std::fprintf(err, "musicdisk: %s\n", error.c_str());
         return 1;
     }
-    if (!o.headless) {
-        std::fprintf(err, "musicdisk: tune in real time needs the desktop front end, which this "
-                          "build lacks; use --headless\n");
-        return 1;
-    }
-
-    HeadlessVga vga;
+    // On the virtual clock (--headless), or in real time through the sound device.
     ChipBus chip(!o.no_chip);
-    vga.attach(chip);
-    VgaPort* vga_port = &vga;
+    HeadlessVga headless_vga;
+    std::unique_ptr<RealtimeOutput> realtime;
+    if (!o.headless) {
+        realtime = open_realtime_output(err);
+        if (!realtime) return 1;
+        realtime->attach(chip);
+    } else {
+        headless_vga.attach(chip);
+    }
+    VgaPort* vga_port = realtime ? &realtime->vga() : &headless_vga;
     OplPort* opl_port = &chip;
     std::FILE* trace_file = nullptr;
     std::optional<TraceLog> trace;
@@ -58,7 +62,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
             return 1;
         }
         trace.emplace(trace_file);
-        vga_port = &trace_vga.emplace(vga, *trace);
+        vga_port = &trace_vga.emplace(*vga_port, *trace);
         opl_port = &trace_opl.emplace(chip, *trace);
     }
 
@@ -76,6 +80,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
         if (trace_file) std::fclose(trace_file);
         return 1;
     }
+    if (realtime) realtime->play(chip);
 
     Player player{opl_port};
     TuneBlock block;
@@ -96,7 +101,9 @@ int run_tune_command(const Options& o, std::FILE* err) {
     std::signal(SIGTERM, request_stop);
     for (std::uint64_t f = 0; f < frames && !stop_requested; ++f) {
         wait_retrace(*vga_port);
-        if (loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(vga.frame());
+        if (loops && f + 1 == loop.loop_frame) {
+            audio->mark_loop_at_frame(realtime ? realtime->frame() : headless_vga.frame());
+        }
         player_clock_frame(player);
     }
     player_stop(player);

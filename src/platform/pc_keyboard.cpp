@@ -48,22 +48,30 @@ void PcKeyboard::enqueue(KeyRead entry) {
 }
 
 void PcKeyboard::press(const PcKey& key) {
-    last_scan_ = key.entry.scan_code;
-    enqueue(key.entry);
-    held_ = key.entry;
-    frames_to_repeat_ = REPEAT_DELAY_FRAMES;
+    key_down(key.entry.scan_code, key.entry);
 }
 
 void PcKeyboard::release(const PcKey& key) {
-    last_scan_ = static_cast<std::uint8_t>(key.entry.scan_code | SCAN_BREAK);
-    if (held_ && held_->scan_code == key.entry.scan_code) held_.reset();
+    key_up(key.entry.scan_code);
+}
+
+void PcKeyboard::key_down(std::uint8_t make, std::optional<KeyRead> entry) {
+    last_scan_ = make;
+    if (entry) enqueue(*entry);
+    held_ = HeldKey{make, entry};
+    frames_to_repeat_ = REPEAT_DELAY_FRAMES;
+}
+
+void PcKeyboard::key_up(std::uint8_t make) {
+    last_scan_ = static_cast<std::uint8_t>(make | SCAN_BREAK);
+    if (held_ && held_->make == make) held_.reset();
 }
 
 void PcKeyboard::advance_frame() {
     if (!held_) return;
     if (--frames_to_repeat_ > 0) return;
-    last_scan_ = held_->scan_code;
-    enqueue(*held_);
+    last_scan_ = held_->make;
+    if (held_->entry) enqueue(*held_->entry);
     frames_to_repeat_ = REPEAT_PERIOD_FRAMES;
 }
 

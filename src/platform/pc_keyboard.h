@@ -35,6 +35,11 @@ class PcKeyboard : public KeyboardPort {
     void press(const PcKey& key);
     // Break code (make | 0x80) to the port; a held key stops repeating.
     void release(const PcKey& key);
+    // The same for any key of a real keyboard: `make` is what the port shows, `entry` what the
+    // keyboard service queues (nothing for keys such as Shift, which only change the shift state
+    // but still become the key that repeats, so that an earlier key stops repeating).
+    void key_down(std::uint8_t make, std::optional<KeyRead> entry);
+    void key_up(std::uint8_t make);
     // One frame has passed: the key held last repeats into the queue when its time has come.
     void advance_frame();
 
@@ -47,7 +52,11 @@ class PcKeyboard : public KeyboardPort {
     int head_ = 0;
     int count_ = 0;
     std::uint8_t last_scan_ = 0;
-    std::optional<KeyRead> held_;
+    struct HeldKey {
+        std::uint8_t make;
+        std::optional<KeyRead> entry;
+    };
+    std::optional<HeldKey> held_;
     int frames_to_repeat_ = 0;
 };
 

@@ -1,0 +1,65 @@
+// Everything a windowed run of the show needs, assembled from the options like the headless rig:
+// the real-time adapter, the window with its keyboard, the sound device (or the clock alone with
+// --no-sound or without a device), the DOS services, the FM chip, the trace decorators and the
+// frame outputs. Tests build one under a virtual display.
+#pragma once
+
+#include "chip/chip_bus.h"
+#include "frontend/audio_outputs.h"
+#include "frontend/options.h"
+#include "frontend/png_frames.h"
+#include "frontend/realtime_vga.h"
+#include "frontend/sdl_sound.h"
+#include "frontend/sdl_window.h"
+#include "frontend/window_sound_path.h"
+#include "platform/headless_dos.h"
+#include "platform/key_script.h"
+#include "platform/pc_keyboard.h"
+#include "platform/trace.h"
+#include "show/show_state.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace md {
+
+class WindowRig {
+  public:
+    // `out` receives what the show prints, `err` the warnings. Throws NoDisplay when no window
+    // can be opened, OutputError when an output file cannot be.
+    WindowRig(const Options& options, std::FILE* out, std::FILE* err);
+    ~WindowRig();
+    WindowRig(const WindowRig&) = delete;
+    WindowRig& operator=(const WindowRig&) = delete;
+
+    // The ports the show drives (through the trace decorators when tracing).
+    Ports ports();
+
+    SteadyFrameClock clock;
+    RealtimeVga vga;
+    PcKeyboard keyboard;
+    HeadlessDos dos;
+    ChipBus chip;                    // the emulated FM chip on its timed bus
+    std::unique_ptr<SdlSound> sound; // null with --no-sound or without a device
+    SdlWindow window;
+
+  private:
+    KeyScript script_;
+    std::FILE* trace_file_ = nullptr;
+    std::optional<TraceLog> trace_;
+    std::optional<TracingVga> trace_vga_;
+    std::optional<TracingKeyboard> trace_keyboard_;
+    std::optional<TracingDos> trace_dos_;
+    std::optional<TracingOpl> trace_opl_;
+    std::optional<PngFrames> png_;
+    std::optional<AudioOutputs> audio_;          // completes the files before the chip goes
+    std::optional<DeviceSoundPath> device_path_; // in front of the files' sink, goes first
+};
+
+// Runs the whole show on `rig`: 0 when the show ends (by its own quit, or by closing the window,
+// which ends through the show's quit_show: chip silenced, text mode, sign-off), 3 when the frame
+// limit stopped it.
+int run_show_on(WindowRig& rig);
+
+} // namespace md

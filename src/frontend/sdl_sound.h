@@ -1,0 +1,44 @@
+// The sound device through SDL: the default output opened for mono 16-bit samples (48 kHz asked,
+// the device's own rate taken), read every 10 ms or so by SDL's callback thread from a SoundQueue
+// that the frame loop fills through the SoundFeed. Opening can fail (no device): open_sdl_sound
+// says why and the caller goes on without sound.
+#pragma once
+
+#include "frontend/window_sound_feed.h"
+#include "frontend/window_sound_queue.h"
+
+#include <SDL_audio.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace md {
+
+class SdlSound {
+  public:
+    ~SdlSound(); // stops the callback before the queue goes
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    SoundFeed& feed() { return *feed_; }
+    int rate() const { return spec_.freq; }
+    int device_read() const { return spec_.samples; }
+    const char* driver() const;
+
+  private:
+    friend std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
+    SdlSound() = default;
+    static void SDLCALL callback(void* self, Uint8* stream, int len);
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    SoundQueue queue_;
+    std::optional<SoundFeed> feed_;
+};
+
+// The default sound device, playing (silence until the feed has samples); nothing, with `error`
+// set to one line, when there is none.
+std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
+
+} // namespace md
