@@ -109,7 +109,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     player_stop(player);
     // The last frame's samples are rendered when the next retrace begins: let it begin, so the
     // files hold whole frames (the stop's writes included).
-    chip.retrace_begins(vga.frame() + 1, vga.video());
+    if (!realtime) chip.retrace_begins(headless_vga.frame() + 1, headless_vga.video());
     audio->finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
