@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
 echo "musicdisk: building in build/"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUSICDISK_SDL=ON >/dev/null
 cmake --build build -j "$(nproc)" --target musicdisk
 exec build/src/frontend/musicdisk "$@"

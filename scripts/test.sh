@@ -11,7 +11,8 @@ scripts/deps.sh test
 jobs=$(nproc)
 
 echo "musicdisk: configuring and building in build/ ($jobs jobs)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUSICDISK_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUSICDISK_TESTS=ON -DMUSICDISK_SDL=ON \
+  >/dev/null
 cmake --build build -j "$jobs"
 echo "musicdisk: running the tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
