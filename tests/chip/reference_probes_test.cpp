@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -54,10 +56,20 @@ void PrintTo(const ProbeFloor& probe, std::ostream* os) {
 
 class ReferenceProbe : public ::testing::TestWithParam<ProbeFloor> {};
 
+// The recordings live outside the repository. Without them the comparison cannot run: in CI
+// (CI set) that is a failure, elsewhere the tests say so and skip.
+#define REQUIRE_REFERENCE_FOLDER(folder)                                                           \
+    do {                                                                                           \
+        if ((folder).empty()) {                                                                    \
+            if (std::getenv("CI")) FAIL() << "chip reference probes not found";                    \
+            GTEST_SKIP() << "chip reference probes not found; set MUSICDISK_CHIP_REFERENCE";       \
+        }                                                                                          \
+    } while (false)
+
 TEST_P(ReferenceProbe, MatchesTheReferenceAtLeastAsWellAsBefore) {
     const ProbeFloor& probe = GetParam();
     std::string folder = reference_folder();
-    ASSERT_FALSE(folder.empty()) << "chip reference probes not found; set MUSICDISK_CHIP_REFERENCE";
+    REQUIRE_REFERENCE_FOLDER(folder);
     std::string base = folder + "/" + probe.name;
     std::vector<ProbeWrite> writes = read_probe_log(base + ".log");
     std::vector<std::int16_t> reference = read_wav_samples(base + ".wav");
@@ -88,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Probes, ReferenceProbe, ::testing::ValuesIn(PROBE_FLOOR
 
 TEST(ReferenceProbeTable, CoversEveryProbeInTheFolder) {
     std::string folder = reference_folder();
-    ASSERT_FALSE(folder.empty());
+    REQUIRE_REFERENCE_FOLDER(folder);
     std::size_t logs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".log") ++logs;
