@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox xvfb xauth imagemagick)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox xvfb xauth imagemagick bc time)
 fi
 
 missing=()

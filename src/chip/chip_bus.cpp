@@ -44,6 +44,12 @@ void ChipBus::finish() {
 }
 
 void ChipBus::render_until(std::uint64_t sample) {
+    if (samples_ == nullptr && rendered_ < sample) {
+        // Nobody hears these samples (a run with no sound output): time moves on without them.
+        rendered_ = sample;
+        buffered_ = 0;
+        return;
+    }
     while (rendered_ < sample) {
         std::size_t room = buffer_.size() - buffered_;
         std::size_t count =

@@ -30,7 +30,8 @@ class ChipBus : public OplPort, public FrameObserver {
     // An absent chip reads 0xFF, ignores writes and sounds as silence.
     explicit ChipBus(bool chip_present = true);
 
-    // Where the samples and the register writes go; either may be null (nothing is sent).
+    // Where the samples and the register writes go; either may be null (nothing is sent). With no
+    // sample sink the chip computes no samples at all: bus time still passes and writes still land.
     void attach_samples(SampleSink* sink) { samples_ = sink; }
     void attach_registers(RegisterSink* sink) { registers_ = sink; }
     // The sink attached now (so that another can be put in front of it).

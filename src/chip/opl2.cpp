@@ -32,6 +32,14 @@ int effective_rate(int field, int rate_offset) {
 
 } // namespace
 
+// A triangle over the 210 positions, 0, 1 .. 105 .. 1, a quarter of it at the deep depth
+// (0..26 steps, 4.875 dB) and a sixteenth otherwise (0..6 steps, 1.125 dB).
+int tremolo_attenuation(const Opl2& chip) {
+    int position = static_cast<int>(chip.tremolo_counter / TREMOLO_STEP_SAMPLES);
+    int value = position <= 105 ? position : 210 - position;
+    return tremolo_depth(chip.regs) ? value >> 2 : value >> 4;
+}
+
 void refresh_phase_step(Opl2& chip, int slot) {
     const RegisterFile& r = chip.regs;
     int channel = slot_channel(slot);
@@ -41,7 +49,7 @@ void refresh_phase_step(Opl2& chip, int slot) {
             vibrato_offset(fnum, static_cast<int>(chip.vibrato_counter >> 10), vibrato_depth(r));
     std::uint32_t base = (static_cast<std::uint32_t>(fnum) << block(r, channel)) >> 1;
     // The phase counts 2^19 per cycle; the multiplier 1/2 drops the lowest bit of the base.
-    chip.ops[slot].phase_step = (base * MULTIPLIER_X2[multiple(r, slot)]) >> 1;
+    chip.ops[slot].phase_step = ((base * MULTIPLIER_X2[multiple(r, slot)]) >> 1) << 13;
 }
 
 static void refresh_operator(Opl2& chip, int slot) {
@@ -62,19 +70,23 @@ static void refresh_operator(Opl2& chip, int slot) {
 
     int code = key_code(r, channel);
     int rate_offset = key_scale_rate(r, slot) ? code : code >> 2;
-    op.attack_rate = static_cast<std::uint8_t>(effective_rate(attack_rate(r, slot), rate_offset));
-    op.decay_rate = static_cast<std::uint8_t>(effective_rate(decay_rate(r, slot), rate_offset));
-    op.release_rate = static_cast<std::uint8_t>(effective_rate(release_rate(r, slot), rate_offset));
-    op.sustain_rate = envelope_type(r, slot) ? 0 : op.release_rate;
+    int release = effective_rate(release_rate(r, slot), rate_offset);
+    op.rate = {static_cast<std::uint8_t>(effective_rate(attack_rate(r, slot), rate_offset)),
+               static_cast<std::uint8_t>(effective_rate(decay_rate(r, slot), rate_offset)),
+               static_cast<std::uint8_t>(envelope_type(r, slot) ? 0 : release),
+               static_cast<std::uint8_t>(release)};
     int sl = sustain_level(r, slot);
     op.sustain_level = static_cast<std::uint16_t>((sl == 15 ? 31 : sl) << 4);
-    op.wave = static_cast<std::uint8_t>(waveform(r, slot));
+    op.wave_base = static_cast<std::uint16_t>(waveform(r, slot) << 10);
     op.tremolo = tremolo(r, slot);
+    refresh_attenuation(op, tremolo_attenuation(chip));
+    settle_stage(op);
     refresh_phase_step(chip, slot);
 }
 
 void opl2_reset(Opl2& chip) {
     chip = Opl2{};
+    chip.tremolo = tremolo_attenuation(chip);
     for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
 }
 
@@ -97,6 +109,11 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value) {
         }
     } else if (reg >= 0xE0) {
         if (int slot = offset_slot(reg - 0xE0); slot >= 0) refresh_operator(chip, slot);
+    } else if (reg >= 0xC0 && reg <= 0xC8) {
+        int channel = reg & 0x0F;
+        int fb = feedback(r, channel);
+        chip.channels[channel] = {static_cast<std::uint8_t>(fb == 0 ? 0 : 9 - fb),
+                                  connection(r, channel)};
     } else if ((reg >= 0xA0 && reg <= 0xA8) || (reg >= 0xB0 && reg <= 0xB8)) {
         int channel = reg & 0x0F;
         refresh_operator(chip, 2 * channel);

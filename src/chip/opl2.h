@@ -13,24 +13,34 @@
 
 namespace md {
 
+inline constexpr int ENVELOPE_MAX = 511;                  // envelope steps of 0.1875 dB
+inline constexpr int ENVELOPE_ATTENUATION_MAX = 511 << 3; // the same in 1/256 of a halving
+
 enum class EnvelopeStage : std::uint8_t { attack, decay, sustain, release };
 
 struct Opl2Operator {
     // Taken from the registers on every write that concerns them.
-    std::uint32_t phase_step = 0;    // phase increment per sample, vibrato of the moment included
+    std::uint32_t phase_step = 0;    // phase increment per sample (as phase), vibrato included
     std::uint16_t level_offset = 0;  // total level and key scale level, in envelope steps
     std::uint16_t sustain_level = 0; // envelope level at which the decay ends
-    std::uint8_t attack_rate = 0;    // effective rates 0..63 (4 x field + key scale rate offset)
-    std::uint8_t decay_rate = 0;
-    std::uint8_t sustain_rate = 0; // release rate for a percussive envelope, 0 for a sustained one
-    std::uint8_t release_rate = 0;
-    std::uint8_t wave = 0; // waveform 0..3 in use
+    // Effective rate 0..63 (4 x field + key scale rate offset) of each stage, by EnvelopeStage;
+    // the sustain stage's is the release rate for a percussive envelope, 0 for a sustained one.
+    std::array<std::uint8_t, 4> rate{};
+    std::uint16_t wave_base = 0; // waveform in use (0..3) times 1024
     bool tremolo = false;
+    // What the operator's output is attenuated by now, in 1/256 of a halving: envelope level,
+    // level offset and tremolo (if on), at most 511 envelope steps, times 8. Kept up to date by
+    // refresh_attenuation whenever one of them changes.
+    std::uint16_t attenuation = ENVELOPE_ATTENUATION_MAX;
 
     // Running state.
-    std::uint32_t phase = 0;   // 20-bit phase; the top 10 bits index the waveform
+    // The chip's 19-bit phase, kept in the top 19 bits so that it wraps by itself; the top 10
+    // bits index the waveform.
+    std::uint32_t phase = 0;
     std::uint16_t level = 511; // envelope attenuation 0..511 in 0.1875 dB steps
     EnvelopeStage stage = EnvelopeStage::release;
+    std::uint8_t stage_rate = 0; // rate[stage]
+    bool dead = true;            // at full attenuation outside the attack: not heard
     bool key = false;            // the channel's key bit as this operator last sampled it
     std::int16_t out = 0;        // output of the latest sample (13 bits and sign)
     std::int16_t out_before = 0; // output of the sample before (for feedback)
@@ -40,18 +50,27 @@ struct Opl2Operator {
 // Samples between a register write and the first sample it can change.
 inline constexpr int OUTPUT_LATENCY = 3;
 
+// A channel's connection byte, decoded.
+struct Opl2Channel {
+    std::uint8_t feedback_shift = 0; // the modulator's feedback is its last two outputs >> this;
+                                     // 0 for no feedback
+    bool additive = false;           // connection 1: both operators are heard
+};
+
 struct Opl2 {
     RegisterFile regs{};
+    std::array<Opl2Channel, OPL2_CHANNEL_COUNT> channels{};
     std::array<Opl2Operator, OPERATOR_COUNT> ops{};
     // Free-running counters, advanced once per sample and never cleared by a register write.
     std::uint32_t envelope_counter = 0;
     std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
     std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
+    int tremolo = 0;                   // the tremolo attenuation the operators were given
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
-    // Summed samples not yet out of the chip's pipeline (the operators hold one more).
+    // Summed samples not yet out of the chip's pipeline, oldest first (the operators hold one
+    // more).
     std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
-    std::uint8_t pipeline_head = 0;
 };
 
 // 210 tremolo steps of 64 samples each.
@@ -73,6 +92,25 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count);
 // Recomputes one operator's phase step from its registers and the vibrato phase of the moment
 // (called on writes and whenever the vibrato phase moves).
 void refresh_phase_step(Opl2& chip, int slot);
+// Moves an envelope on from a stage its level has finished (attack at 0, decay at the sustain
+// level) and brings stage_rate and dead up to date; after every change of level, stage or rates.
+inline void settle_stage(Opl2Operator& op) {
+    if (op.stage == EnvelopeStage::attack && op.level == 0) op.stage = EnvelopeStage::decay;
+    if (op.stage == EnvelopeStage::decay && op.level >= op.sustain_level)
+        op.stage = EnvelopeStage::sustain;
+    op.stage_rate = op.rate[static_cast<int>(op.stage)];
+    op.dead = op.stage != EnvelopeStage::attack && op.level == ENVELOPE_MAX;
+}
+
+// The tremolo attenuation of the moment, in envelope steps.
+int tremolo_attenuation(const Opl2& chip);
+
+// Brings op.attenuation up to date with its level, level offset and the tremolo `tremolo`.
+inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
+    int steps = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
+    op.attenuation = static_cast<std::uint16_t>((steps < ENVELOPE_MAX ? steps : ENVELOPE_MAX) << 3);
+}
+
 // What a read of the status port gives.
 std::uint8_t opl2_status(const Opl2& chip);
 

@@ -2,7 +2,6 @@
 // here is on the per-sample path.
 #include "chip/opl2_tables.h"
 
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,7 +18,8 @@ namespace {
 // Rates 48 and up step in every sample: the shift is rate/4 - 12 plus one in the samples the
 // 4-step pattern of the low two bits marks (by the tick's low two bits); a shift of 0 is taken as
 // the counter's low bit, so rate 48 still steps every other sample. A shift s gives 2^(s-1)
-// steps, at most 4.
+// steps, at most 4. FAST_PATTERN: by the low two bits of the rate, which of the tick's four
+// values add one (none, one, two or three of them).
 constexpr std::array<std::array<std::uint8_t, 4>, 4> FAST_PATTERN = {
     {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}}};
 
@@ -39,13 +39,6 @@ int increment_for(int rate, int half, int tick_zeros, int tick_low) {
     return shift == 0 ? 0 : 1 << (shift - 1);
 }
 
-void split_counter(std::uint32_t counter, int& half, int& zeros, int& low) {
-    half = static_cast<int>(counter & 1);
-    std::uint32_t tick = counter >> 1;
-    zeros = tick == 0 ? 13 : std::min(std::countr_zero(tick), 13);
-    low = static_cast<int>(tick & 3);
-}
-
 Opl2Tables build_tables() {
     Opl2Tables t{};
     for (int i = 0; i < 256; ++i) {
@@ -53,16 +46,21 @@ Opl2Tables build_tables() {
         t.log_sin[i] = static_cast<std::uint16_t>(std::lround(-std::log2(s) * 256.0));
         t.exp[i] = static_cast<std::uint16_t>(std::lround((std::exp2(i / 256.0) - 1.0) * 1024.0));
     }
+    for (int a = 0; a < 8192; ++a) {
+        t.signed_exp[a] = static_cast<std::int16_t>(exp_output(t, a));
+        t.signed_exp[WAVE_NEGATIVE + a] = static_cast<std::int16_t>(~exp_output(t, a));
+    }
     for (int phase = 0; phase < 1024; ++phase) {
         int quarter = phase & 0xFF;
         if (phase & 0x100) quarter ^= 0xFF; // second and fourth quarters run backwards
         std::uint16_t level = t.log_sin[quarter];
         bool negative_half = (phase & 0x200) != 0;
         bool odd_quarter = (phase & 0x100) != 0;
-        t.wave_log[0][phase] = negative_half ? (level | WAVE_NEGATIVE) : level; // sine
-        t.wave_log[1][phase] = negative_half ? WAVE_SILENT : level;             // half sine
-        t.wave_log[2][phase] = level;                                           // absolute sine
-        t.wave_log[3][phase] = odd_quarter ? WAVE_SILENT : level;               // pulse sine
+        std::uint16_t* w = t.wave_log.data() + phase;
+        w[0 * 1024] = negative_half ? (level | WAVE_NEGATIVE) : level; // sine
+        w[1 * 1024] = negative_half ? WAVE_SILENT : level;             // half sine
+        w[2 * 1024] = level;                                           // absolute sine
+        w[3 * 1024] = odd_quarter ? WAVE_SILENT : level;               // pulse sine
     }
     for (int sel = 0; sel < ENVELOPE_SELECTORS; ++sel) {
         int half = sel / (14 * 4), zeros = (sel / 4) % 14, low = sel % 4;
@@ -78,18 +76,6 @@ Opl2Tables build_tables() {
 const Opl2Tables& opl2_tables() {
     static const Opl2Tables tables = build_tables();
     return tables;
-}
-
-int envelope_selector(std::uint32_t counter) {
-    int half, zeros, low;
-    split_counter(counter, half, zeros, low);
-    return (half * 14 + zeros) * 4 + low;
-}
-
-int envelope_increment(int rate, std::uint32_t counter) {
-    int half, zeros, low;
-    split_counter(counter, half, zeros, low);
-    return increment_for(rate, half, zeros, low);
 }
 
 } // namespace md

@@ -107,6 +107,10 @@ int run_tune_command(const Options& o, std::FILE* err) {
         player_clock_frame(player);
     }
     player_stop(player);
+    // The last frame's samples are rendered when the next retrace begins: let it begin, so the
+    // files hold whole frames (the stop's writes included).
+    const std::uint32_t last_frame = realtime ? realtime->frame() : headless_vga.frame();
+    chip.retrace_begins(last_frame + 1, headless_vga.video()); // the chip reads no picture
     audio->finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

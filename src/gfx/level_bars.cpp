@@ -14,6 +14,8 @@ void stroke(ImageView image, int x, int row, std::uint8_t colour) {
 
 void draw_level_bars(ImageView back_buffer, ConstImageView menu_picture,
                      std::span<const std::uint8_t, LEVEL_CHANNELS> level_meters) {
+    // The area is restored as 80 rows from row 123; the last three of them would lie past the
+    // image's end, so the restore stops at row 199 instead of reading and writing beyond it.
     for (int row = BAR_AREA_TOP; row <= BAR_AREA_BOTTOM; ++row) {
         const std::size_t offset = image_offset(BAR_AREA_LEFT, row);
         std::memcpy(back_buffer.data() + offset, menu_picture.data() + offset, BAR_AREA_WIDTH);

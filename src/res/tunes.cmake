@@ -1,7 +1,8 @@
 # The built-in tunes: tunec compiles assets/tunes/NN-*.tune (NN = 01..09, menu order) into one
 # generated source, checking each against the format's limits and its tempo mark. A missing tune
-# is an empty module unless MUSICDISK_REQUIRE_ALL_TUNES is on; two sources for one number fail.
-option(MUSICDISK_REQUIRE_ALL_TUNES "Fail the build unless all nine tune sources exist" OFF)
+# fails the configure step (with MUSICDISK_REQUIRE_ALL_TUNES=OFF it is an empty module, for work on
+# a new tune set); two sources for one number always fail.
+option(MUSICDISK_REQUIRE_ALL_TUNES "Fail the build unless all nine tune sources exist" ON)
 
 # The tempo mark each tune must carry, from its tick rate pair in src/res/tunes.h.
 set(md_tune_tempos 35 35 35 35 70 35 47 35 35)

@@ -18,7 +18,9 @@ constexpr std::size_t FADE_BYTES = 762; // entries 1..254
 constexpr std::size_t FADE_START = 3 * FADE_FIRST_ENTRY;
 constexpr int LINE_WIDTH = SCREEN_WIDTH - 1; // columns 0..318; column 319 is never written
 
-// Fills row y of the screen with `colour` over `width` columns, when y is on the screen.
+// Fills row y of the screen with `colour` over `width` columns, when y is on the screen: the
+// margins' rows k - 3 and 202 - k are rows -1 and 200 in the first exit frame, and are skipped
+// rather than written outside the Screen.
 void fill_row(std::uint8_t* screen, int y, std::uint8_t colour, int width) {
     if (y < 0 || y >= SCREEN_HEIGHT) return;
     std::memset(screen + y * IMAGE_PITCH, colour, static_cast<std::size_t>(width));

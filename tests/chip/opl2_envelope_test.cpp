@@ -1,5 +1,6 @@
 // The envelope generator against the chip's timing: attack, decay and release rates, key scale
 // rate, the two envelope types, key-off, the retrigger, and silence after reset and release.
+#include "chip/opl2_tables.h"
 #include "voice.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,23 @@ template <typename Done> long samples_until(Opl2& chip, Done done, long limit) {
 // samples, so each rate step of 4 doubles it.
 double steps_per_sample(int rate) {
     return (4 + rate % 4) / 4.0 * std::pow(2.0, rate / 4 - 13);
+}
+
+TEST(Opl2Envelope, EveryRateStepsAtItsSpeed) {
+    // Over 2^16 samples of the envelope counter, the steps each effective rate takes: the rate law
+    // up to rate 59; rates 60 to 63 all step by 4 every sample.
+    const Opl2Tables& t = opl2_tables();
+    for (int rate = 4; rate < 64; ++rate) {
+        long steps = 0;
+        for (std::uint32_t c = 0; c < (1u << 16); ++c)
+            steps += t.envelope_step[envelope_selector(c)][rate];
+        double expected = rate < 60 ? steps_per_sample(rate) * 65536 : 4 * 65536;
+        EXPECT_EQ(steps, std::lround(expected)) << "rate " << rate;
+    }
+    long at_zero = 0;
+    for (std::uint32_t c = 0; c < (1u << 16); ++c)
+        at_zero += t.envelope_step[envelope_selector(c)][0];
+    EXPECT_EQ(at_zero, 0);
 }
 
 TEST(Opl2Envelope, DecayToTheSustainLevelTakesTheRatesTime) {

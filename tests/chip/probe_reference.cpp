@@ -170,7 +170,9 @@ Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<
         return (j >= 0 && j < n) ? static_cast<double>(ours[static_cast<std::size_t>(j)]) : 0.0;
     };
     Agreement best{-std::numeric_limits<double>::infinity(), 0, 0.0, 0.0};
-    for (int lag = -max_lag; lag <= max_lag; ++lag) {
+    // Lags nearest 0 first, so that a tie keeps the smaller one.
+    for (int k = 0; k <= 2 * max_lag; ++k) {
+        int lag = (k & 1) ? (k + 1) / 2 : -(k / 2);
         double rr = 0, ro = 0, oo = 0;
         for (long i = 0; i < n; ++i) {
             double r = reference[static_cast<std::size_t>(i)], o = shifted(i, lag);
@@ -189,7 +191,7 @@ Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<
             snr = -std::numeric_limits<double>::infinity();
         else
             snr = 10.0 * std::log10(rr / error);
-        if (snr > best.snr_db || lag == -max_lag) best = {snr, lag, gain, 0.0};
+        if (snr > best.snr_db || k == 0) best = {snr, lag, gain, 0.0};
     }
     std::vector<double> r(static_cast<std::size_t>(n)), o(static_cast<std::size_t>(n));
     for (long i = 0; i < n; ++i) {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace md::test {
 namespace {
@@ -46,12 +50,26 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"ws3_pulsesine", EXACT, 1.0},    {"wse_off_write", EXACT, 1.0},
 };
 
+void PrintTo(const ProbeFloor& probe, std::ostream* os) {
+    *os << probe.name;
+}
+
 class ReferenceProbe : public ::testing::TestWithParam<ProbeFloor> {};
+
+// The recordings live outside the repository. Without them the comparison cannot run: in CI
+// (CI set) that is a failure, elsewhere the tests say so and skip.
+#define REQUIRE_REFERENCE_FOLDER(folder)                                                           \
+    do {                                                                                           \
+        if ((folder).empty()) {                                                                    \
+            if (std::getenv("CI")) FAIL() << "chip reference probes not found";                    \
+            GTEST_SKIP() << "chip reference probes not found; set MUSICDISK_CHIP_REFERENCE";       \
+        }                                                                                          \
+    } while (false)
 
 TEST_P(ReferenceProbe, MatchesTheReferenceAtLeastAsWellAsBefore) {
     const ProbeFloor& probe = GetParam();
     std::string folder = reference_folder();
-    ASSERT_FALSE(folder.empty()) << "chip reference probes not found; set MUSICDISK_CHIP_REFERENCE";
+    REQUIRE_REFERENCE_FOLDER(folder);
     std::string base = folder + "/" + probe.name;
     std::vector<ProbeWrite> writes = read_probe_log(base + ".log");
     std::vector<std::int16_t> reference = read_wav_samples(base + ".wav");
@@ -61,17 +79,17 @@ TEST_P(ReferenceProbe, MatchesTheReferenceAtLeastAsWellAsBefore) {
     Opl2 chip = reference_chip();
     std::vector<std::int16_t> ours = render_writes(chip, writes, PROBE_SAMPLES);
 
+    Agreement a = compare(reference, ours);
+    std::printf("| %s | %s | %d | %.5f | %.6f |\n", probe.name,
+                std::isinf(a.snr_db) ? "exact" : std::to_string(a.snr_db).c_str(), a.lag, a.gain,
+                a.spectral_correlation);
     if (probe.snr_db == EXACT) {
         std::size_t first = 0;
         while (first < ours.size() && ours[first] == reference[first]) ++first;
         ASSERT_EQ(first, ours.size())
             << probe.name << " first differs at sample " << first << ": ours " << ours[first]
             << ", reference " << reference[first];
-        return;
     }
-    Agreement a = compare(reference, ours);
-    std::printf("%-16s SNR %.2f dB, lag %d, gain %.5f, spectral correlation %.6f\n", probe.name,
-                a.snr_db, a.lag, a.gain, a.spectral_correlation);
     EXPECT_GE(a.snr_db, probe.snr_db) << probe.name;
     EXPECT_GE(a.spectral_correlation, probe.spectral) << probe.name;
     EXPECT_EQ(a.lag, 0) << probe.name << ": our output is not aligned with the chip's";
@@ -82,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Probes, ReferenceProbe, ::testing::ValuesIn(PROBE_FLOOR
 
 TEST(ReferenceProbeTable, CoversEveryProbeInTheFolder) {
     std::string folder = reference_folder();
-    ASSERT_FALSE(folder.empty());
+    REQUIRE_REFERENCE_FOLDER(folder);
     std::size_t logs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".log") ++logs;

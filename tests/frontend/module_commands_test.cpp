@@ -128,3 +128,18 @@ TEST(ModuleCommands, UnreadableFileIsRefused) {
 
 } // namespace
 } // namespace md
+
+namespace md {
+namespace {
+
+TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
+    const std::string path = write_temp("whole.mod", small_module());
+    const std::string wav = test::temp_path("whole.wav");
+    const CommandRun r = run_command({"tune", path, "--headless", "--seconds", "1", "--wav", wav});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(wav, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), 44u + 2u * 49716u) << "70 frames of samples";
+}
+
+} // namespace
+} // namespace md

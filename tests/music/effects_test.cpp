@@ -41,6 +41,7 @@ std::vector<int> first_row_pitches(TuneFixture& f, std::initializer_list<test::B
 
 TEST(Arpeggio, StepsThroughTheThreeNotesWithOctaveWrapAndClamp) {
     const int a3 = pitch_of(10, 3), c4 = pitch_of(1, 4), e4 = pitch_of(5, 4), a3_again = a3;
+    const int e3 = pitch_of(5, 3), g_sharp3 = pitch_of(9, 3), b3 = pitch_of(12, 3);
     struct Case {
         const char* what;
         test::Bytes event;
@@ -51,6 +52,9 @@ TEST(Arpeggio, StepsThroughTheThreeNotesWithOctaveWrapAndClamp) {
         {"59 on B7 clamps at octave 7",
          note_event(12, 7, 1, 0, 59),
          {2713, 2713, 2713, 2713, 2713, 2713}},
+        {"47 on E3 reaches B3 without wrapping",
+         note_event(5, 3, 1, 0, 47),
+         {e3, e3, g_sharp3, b3, e3, g_sharp3}},
         {"parameter 0 writes no pitch on the ticks", note_event(10, 3, 1, 0, 0), {a3}},
     };
     for (const Case& c : cases) {
@@ -78,6 +82,32 @@ TEST(Portamento, RowTickSlidesThenNoteOnRestartsThenTicksGoOn) {
         first_row_pitches(f, {note_event(5, 4, 1, 1, 4)}),
         (std::vector<int>{base + 4, base, base + 8, base + 12, base + 16, base + 20, base + 24}));
     EXPECT_EQ(f.channel(0).pitch_offset, 24);
+}
+
+TEST(Arpeggio, PlaysItsNotesFromTheOffsetTheSlidesLeft) {
+    // Portamento up 4 over a row at speed 6 leaves an offset of 24; the arpeggio of the next row
+    // (no note) adds it to each of its notes.
+    TuneFixture f;
+    f.start(one_channel({note_event(10, 3, 1, 1, 4), effect_event(0, 37)}));
+    f.ticks(5 + 6);
+    EXPECT_EQ(f.channel(0).pitch_offset, 24);
+    f.chip.clear();
+    f.ticks(4);
+    EXPECT_EQ(pitches_written(f.chip, 0),
+              (std::vector<int>{pitch_of(10, 3) + 24, pitch_of(1, 4) + 24, pitch_of(5, 4) + 24}));
+}
+
+TEST(Portamento, EachNoteStartSlidesFromItsOwnPitch) {
+    // The second note start clears the offset the first one built up before its row operation.
+    TuneFixture f;
+    const int base = pitch_of(5, 4);
+    const std::vector<int> one_row{base + 4,  base,      base + 8, base + 12,
+                                   base + 16, base + 20, base + 24};
+    EXPECT_EQ(first_row_pitches(f, {note_event(5, 4, 1, 1, 4), note_event(5, 4, 1, 1, 4)}),
+              one_row);
+    f.chip.clear();
+    f.ticks(6);
+    EXPECT_EQ(pitches_written(f.chip, 0), one_row);
 }
 
 TEST(Portamento, ClampsAtBothEnds) {
@@ -212,6 +242,29 @@ TEST(VolumeEffects, SetAndSlideAtTheirRates) {
         f.ticks(c.speed - 1);
         EXPECT_EQ(f.channel(0).volume, c.after_row) << c.what;
     }
+}
+
+TEST(TickOperations, ReadTheirOwnChannelNotTheRowsLastEvent) {
+    // Channel 0 slides its volume down by 2 a tick and channel 1 arpeggiates; channel 2's plain
+    // note is the last event of the row, so it is what current_event holds during the ticks.
+    ModuleBuilder b;
+    b.orders({0})
+        .instrument(1, test::test_instrument())
+        .pattern({1, 2, 3, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
+        .track(EMPTY, {run(64)})
+        .track_padded(1, {note_event(1, 4, 1, 9, 32)})
+        .track_padded(2, {note_event(10, 3, 1, 0, 37)})
+        .track_padded(3, {note_event(1, 2, 1)});
+    TuneFixture f;
+    f.start(b);
+    f.next_row();
+    EXPECT_EQ(f.channel(0).volume, 61);
+    f.chip.clear();
+    f.ticks(5);
+    EXPECT_EQ(f.channel(0).volume, 51);
+    EXPECT_EQ(pitches_written(f.chip, 1),
+              (std::vector<int>{pitch_of(10, 3), pitch_of(1, 4), pitch_of(5, 4), pitch_of(10, 3),
+                                pitch_of(1, 4)}));
 }
 
 TEST(DepthBits, EffectNineSetsAndClearsEachBitAndKeepsThemAcrossARestart) {

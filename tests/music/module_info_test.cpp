@@ -67,6 +67,14 @@ TEST(SongLoop, FindsTheFirstReturnCountingJumpsAndSpeed) {
          0,
          0},
         {"speed 3 from row 0", song({0}, {effect_event(7, 3)}), {2, 2}, 6, 6 + 3 * 64, 0, 0},
+        // 64 rows at speed 3 and the break row of order 1: an odd tick, so a then b matters.
+        {"speed 3, then a break on order 1's first row, at (1, 2)",
+         song({0, 1}, {effect_event(7, 3), effect_event(6, 0)}),
+         {1, 2},
+         6,
+         6 + 3 * 65,
+         0,
+         0},
         {"pair bytes of 0 are 256 frames", song({0}, {plain}), {0, 0}, 6, 6 * 65, 0, 0},
     };
     for (const Case& c : cases) {

@@ -125,13 +125,14 @@ TEST(SongEnd, TuneWithoutJumpsReturnsToOrderZeroAfterAllRows) {
     EXPECT_EQ(f.state().row_index, 0);
 }
 
-// Orders 0..3 over patterns 0..3. Channel 0 of pattern p plays track 10 + p, whose row r holds
-// note 1 + r % 12 in octave r / 12 with instrument 1 + p, so channel 0 tells the row and order
-// just played. Pattern `jump_pattern` plays tracks 20 and 27 on channels 2 and 7.
+// Orders 0..3 (or fewer) over patterns 0..3. Channel 0 of pattern p plays track 10 + p, whose row r
+// holds note 1 + r % 12 in octave r / 12 with instrument 1 + p, so channel 0 tells the row and
+// order just played. Pattern `jump_pattern` plays tracks 20 and 27 on channels 2 and 7.
 ModuleBuilder jumping(int jump_pattern, std::initializer_list<test::Bytes> ch2,
                       std::initializer_list<test::Bytes> ch7, int song_length = 4) {
     ModuleBuilder b;
-    b.orders({0, 1, 2, 3}).song_length(song_length);
+    // Entries past song_length hold leftovers naming pattern 2: playing one would be heard.
+    b.orders({0, 1, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2}).song_length(song_length);
     for (int p = 0; p < 4; ++p) {
         b.instrument(1 + p, test::test_instrument());
         const int c2 = p == jump_pattern ? 20 : EMPTY;
@@ -276,12 +277,14 @@ TEST(Jumps, JumpIntoARunSkipsTheRestOfTheRun) {
 TEST(Jumps, NoTickEffectsAfterAJumpToAnInnerRowButAfterRowZeroThereAre) {
     struct Case {
         int break_parameter;
+        int song_length; // 1: the break leads past the song, back to order 0
         std::size_t slides_on_ticks;
     };
-    const Case cases[] = {{0, 5}, {10, 0}};
+    const Case cases[] = {{0, 2, 5}, {10, 2, 0}, {0, 1, 5}, {10, 1, 0}};
     for (const Case& c : cases) {
         ModuleBuilder b;
         b.orders({0, 1})
+            .song_length(c.song_length)
             .instrument(1, test::test_instrument())
             .pattern({40, EMPTY, 41, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
             .pattern_all(EMPTY)
@@ -293,8 +296,56 @@ TEST(Jumps, NoTickEffectsAfterAJumpToAnInnerRowButAfterRowZeroThereAre) {
         f.next_row();
         f.chip.clear();
         f.ticks(5);
-        EXPECT_EQ(test::pitches_written(f.chip, 0).size(), c.slides_on_ticks) << c.break_parameter;
+        EXPECT_EQ(test::pitches_written(f.chip, 0).size(), c.slides_on_ticks)
+            << c.break_parameter << " in a song of " << c.song_length;
     }
+}
+
+TEST(Runs, ANewPatternStartsEveryChannelAfreshWhateverRunItWasIn) {
+    // Order 1's channel 0 track has a note on row 0; order 0 leaves channel 0 inside a run,
+    // either one that goes past row 63 or one that a break on row 3 cuts short.
+    struct Case {
+        const char* what;
+        std::initializer_list<test::Bytes> ch0, ch2;
+        int rows_of_order_0;
+    };
+    const Case cases[] = {
+        {"run past row 63", {note_event(2, 4, 1), run(70)}, {}, 64},
+        {"break inside a run", {note_event(2, 4, 1), run(63)}, {run(3), effect_event(6, 0)}, 4},
+    };
+    for (const Case& c : cases) {
+        ModuleBuilder b;
+        b.orders({0, 1})
+            .instrument(1, test::test_instrument())
+            .pattern({50, EMPTY, 52, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
+            .pattern({51, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
+            .track(EMPTY, {run(64)})
+            .track(50, c.ch0)
+            .track_padded(51, {note_event(9, 4, 1)})
+            .track_padded(52, c.ch2);
+        TuneFixture f;
+        f.start(b);
+        for (int row = 0; row < c.rows_of_order_0; ++row) f.next_row();
+        EXPECT_EQ(f.channel(0).note, 2) << c.what;
+        f.next_row(); // order 1, row 0
+        EXPECT_EQ(f.channel(0).note, 9) << c.what;
+        EXPECT_EQ(f.state().skip_count[0], 0) << c.what;
+    }
+}
+
+TEST(Instruments, ChangeWithoutANoteRestoresFullVolumeAndSendsIt) {
+    // Instrument 1 has carrier level 5 and connection 0 (the modulator keeps its level 0x10).
+    TuneFixture f;
+    f.start(one_channel({note_event(1, 4, 1), effect_event(4, 20), effect_event(0, 0, 1)}));
+    f.next_row();
+    f.next_row(); // volume 20: loudness 35, attenuation 28
+    EXPECT_EQ(f.channel(0).volume, 20);
+    EXPECT_EQ(test::values_written(f.chip, 0x43).back(), 5 + 28);
+    f.chip.clear();
+    f.next_row(); // the instrument alone: volume 63 again, sent at once
+    EXPECT_EQ(f.channel(0).volume, 63);
+    EXPECT_EQ(f.chip.writes(),
+              (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x43, 5}, {0x40, 0x10}}));
 }
 
 TEST(LevelMeters, SetFromThePreviousCarrierLevelBeforeNoteOn) {

@@ -107,14 +107,16 @@ TEST(SetPitch, BlockBoundaryAndClamps) {
     }
 }
 
-// A tune whose instruments 1 (connection 0) and 2 (connection 1) have key scale bits 0x40/0x80.
+// A tune whose instruments 1 (connection 0) and 2 (connection 1) have key scale bits 0x40/0x80,
+// and instrument 3 (connection 1) both key scale bits on both operators.
 ModuleBuilder two_instruments() {
     ModuleBuilder b;
     b.orders({0})
         .pattern_all(0)
         .track(0, {run(64)})
         .instrument(1, test::test_instrument(0, 0x40 | 20, 0x80 | 10))
-        .instrument(2, test::test_instrument(1, 0x40 | 20, 0x80 | 10));
+        .instrument(2, test::test_instrument(1, 0x40 | 20, 0x80 | 10))
+        .instrument(3, test::test_instrument(1, 0xC0 | 20, 0xC0 | 10));
     return b;
 }
 
@@ -133,6 +135,7 @@ TEST(UpdateVolume, VolumeLawAndConnectionBit) {
         {"connection 1 scales the modulator", 2, 32, 10, 20, 0x80 | 27, 0x40 | 37},
         {"connection 1 modulator clamps", 2, 0, 10, 20, 0x80 | 63, 0x40 | 63},
         {"volume above 63 plays as 63", 2, 100, 10, 20, 0x80 | 10, 0x40 | 20},
+        {"both key scale bits kept", 3, 32, 10, 20, 0xC0 | 27, 0xC0 | 37},
     };
     for (const Case& c : cases) {
         TuneFixture f;
@@ -219,16 +222,22 @@ TEST(NoteOn, EffectThreeOverridesLevelsBeforeAnyWrite) {
     }
 }
 
-TEST(NoteOn, NoInstrumentWritesNothingAndKeepsLevels) {
-    TuneFixture f;
-    f.start(two_instruments());
-    f.state().carrier_level[2] = 33;
-    f.state().modulator_level[2] = 44;
-    f.state().current_event = {5, 2, 0, 0, 0};
-    note_on(f.player, f.block, 2);
-    EXPECT_TRUE(f.chip.accesses.empty());
-    EXPECT_EQ(f.state().carrier_level[2], 33);
-    EXPECT_EQ(f.state().modulator_level[2], 44);
+TEST(NoteOn, NoInstrumentOrOneBeyondTheTablesWritesNothingAndKeepsLevels) {
+    // Instrument 0 means no instrument; instruments 27..31 and notes 13..15 name no record and no
+    // F-number.
+    const Event events[] = {
+        {5, 2, 0, 0, 0}, {5, 2, 27, 0, 0}, {5, 2, 31, 0, 0}, {13, 2, 1, 0, 0}, {15, 2, 2, 3, 45}};
+    for (const Event& e : events) {
+        TuneFixture f;
+        f.start(two_instruments());
+        f.state().carrier_level[2] = 33;
+        f.state().modulator_level[2] = 44;
+        f.state().current_event = e;
+        note_on(f.player, f.block, 2);
+        EXPECT_TRUE(f.chip.accesses.empty()) << int{e.note} << "/" << int{e.instrument};
+        EXPECT_EQ(f.state().carrier_level[2], 33);
+        EXPECT_EQ(f.state().modulator_level[2], 44);
+    }
 }
 
 } // namespace

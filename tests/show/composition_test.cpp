@@ -99,5 +99,37 @@ TEST(ComposeMenuPicture, TheTwoSpritesAndTheNineTitles) {
     }
 }
 
+TEST(ComposeMenuPicture, TitlesCoverTheSpritesAndTheCountEndsTheTable) {
+    test::ShowFixture f;
+    Show& show = *f.show;
+    // Title 0 moved onto TOP_SPRITE (rows 10..16, columns 50..220); a tenth entry behind the
+    // nine that the count of 9 must leave unread.
+    std::vector<std::uint8_t> table(f.storage.title_table.begin(), f.storage.title_table.end());
+    const std::uint16_t on_sprite = image_offset(50, 10);
+    table[2] = on_sprite & 0xFF;
+    table[3] = on_sprite >> 8;
+    const std::uint16_t decoy = image_offset(240, 5);
+    const std::string decoy_text = "TEST";
+    table.push_back(decoy & 0xFF);
+    table.push_back(decoy >> 8);
+    table.insert(table.end(), decoy_text.begin(), decoy_text.end());
+    table.push_back(0);
+    f.content.title_table = table;
+
+    Image without_titles = show.menu_picture;
+    SavedRect unused;
+    draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
+    draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
+    compose_menu_picture(show);
+
+    std::string title = "  TUNE 1 TITLE";
+    title.resize(19, ' ');
+    EXPECT_TRUE(shows_text(f, show.menu_picture, without_titles, on_sprite, title));
+    for (int y = 5; y < 12; ++y)
+        for (int x = 240; x < 240 + 9 * 4; ++x)
+            ASSERT_EQ(show.menu_picture[image_offset(x, y)], without_titles[image_offset(x, y)])
+                << x << "," << y;
+}
+
 } // namespace
 } // namespace md

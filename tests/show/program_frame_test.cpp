@@ -4,9 +4,12 @@
 #include "show/program_frame.h"
 #include "show/show.h"
 #include "support/recording_ports.h"
+#include "support/recording_vga.h"
 #include "test_content.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -113,6 +116,59 @@ TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
     EXPECT_EQ(writes.back(), (std::pair<std::uint8_t, std::uint8_t>{0x01, 0x20}));
     EXPECT_TRUE(dos.exited);
     EXPECT_EQ(dos.printed.front(), '\n');
+}
+
+} // namespace
+} // namespace md
+
+namespace md {
+namespace {
+
+// Notes, when the graphics mode is set, how far the start-up has got.
+struct ModeWatch : test::RecordingVga {
+    const test::FakeDos& dos;
+    int clock_reads_at_mode = -1;
+    std::size_t dac_writes_at_mode = 99;
+    explicit ModeWatch(const test::FakeDos& d) : dos(d) {}
+    void set_graphics_mode() override {
+        clock_reads_at_mode = dos.clock_reads;
+        dac_writes_at_mode = dac_writes.size();
+        RecordingVga::set_graphics_mode();
+    }
+};
+
+TEST(StartUp, SloganThenModeThenBlackDacAndTuneOneOnItsPairsFirstCount) {
+    test::FakeDos dos;
+    dos.hundredths = {13, 7}; // 13 is refused, 7 picks slogan 7
+    ModeWatch vga(dos);
+    test::FakeKeyboard kb;
+    test::RecordingOpl opl;
+    const test::TestContent content;
+    ShowContent views = content.content();
+    views.tick_rate_pairs[0] = {3, 1}; // unequal, so the first count is told from the second
+    const auto show = std::make_unique<Show>(Ports{vga, kb, dos, opl}, views);
+    start_up(*show);
+
+    EXPECT_EQ(vga.clock_reads_at_mode, 2);
+    EXPECT_EQ(vga.dac_writes_at_mode, 0u);
+    EXPECT_EQ(vga.graphics_mode_sets, 1);
+    // The start-up's one DAC write: 256 black entries from entry 0.
+    ASSERT_EQ(vga.dac_writes.size(), 1u);
+    EXPECT_EQ(vga.dac_writes[0].first, 0);
+    EXPECT_EQ(vga.dac_writes[0].bytes, std::vector<std::uint8_t>(768, 0));
+    // The slogan went into the end picture; the composed menu is in the back buffer and on the
+    // Screen.
+    EXPECT_FALSE(std::equal(show->end_picture.begin(), show->end_picture.end(),
+                            content.end_picture.begin()));
+    EXPECT_NE(show->menu_picture, content.menu_picture);
+    EXPECT_EQ(show->back_buffer, show->menu_picture);
+    EXPECT_EQ(vga.video.screen, show->back_buffer);
+    // Tune 1 started, the clock counting down the pair's first element.
+    EXPECT_EQ(show->player.current_tune, &show->tunes[0]);
+    EXPECT_EQ(show->player.active_rate_pair.a, 3);
+    EXPECT_EQ(show->player.active_rate_pair.b, 1);
+    EXPECT_EQ(show->player.tick_countdown, 3);
+    EXPECT_EQ(show->tunes[0].state.speed, DEFAULT_SPEED);
 }
 
 } // namespace

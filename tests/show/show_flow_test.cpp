@@ -189,6 +189,14 @@ TEST_F(OneEscape, ExitScreensShowBlackMarginsTwoLinesAndTheBand) {
     expect_exit_screen(r.screens.at(736), r.backs.at(735), 35);
     // begin_exit blackened the back buffer's column 319, which the band carries.
     for (int y = 2; y <= 197; ++y) EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], 0) << y;
+    // The lines stop at column 318: in the first exit frame their rows keep the old pixel at
+    // column 319, and later ones keep the black the band left there a frame before.
+    for (int y : {1, 198}) {
+        const std::uint8_t old = r.screens.at(701)[image_offset(319, y)];
+        EXPECT_NE(old, 255);
+        EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], old) << y;
+    }
+    for (int y : {35, 164}) EXPECT_EQ(r.screens.at(736)[image_offset(319, y)], 0) << y;
 }
 
 TEST_F(OneEscape, ExitFadeTurnsTheBandWhiteWhileTheCycleFeedsTheMenuPalette) {
@@ -256,6 +264,46 @@ TEST_F(ShowFlow, EscapeHeldFromTheStartQuitsAfterTheFirstIntroFrame) {
     // The first frame uploaded step 0 (black) and the composed menu was presented, unseen.
     EXPECT_EQ(entries(r.at(1).dac, 0, 255), std::vector<std::uint8_t>(768, 0));
     EXPECT_EQ(r.screens.at(1), r.menu_picture);
+}
+
+TEST_F(ShowFlow, EscapeHeldInTheBannersStagesQuitsBeforeThatFramesBannerStep) {
+    struct Case {
+        std::uint32_t frame;
+        bool clock_after_retrace; // stage 3 runs the clock after its retrace, stage 2 before
+    };
+    for (const Case c : {Case{100, false}, Case{300, true}}) {
+        SCOPED_TRACE(c.frame);
+        const ShowRun r = run(std::to_string(c.frame) + ":press:esc", {c.frame});
+        EXPECT_EQ(r.status, 0);
+        ASSERT_EQ(r.frames.size(), c.frame);
+        EXPECT_EQ(r.printed, sign_off_printed(content()));
+        // No banner step after the retrace: the Screen keeps the previous frame's copy and the
+        // banner was neither moved nor drawn again (it is still falling or bouncing here).
+        EXPECT_EQ(r.last_screen, r.screens.at(c.frame));
+        EXPECT_EQ(r.last.state.banner_position, r.at(c.frame).state.banner_position);
+        EXPECT_EQ(r.last.state.banner_speed, r.at(c.frame).state.banner_speed);
+        EXPECT_EQ(r.last.state.banner_rect.offset, r.at(c.frame).state.banner_rect.offset);
+        EXPECT_NE(r.at(c.frame).state.banner_speed, r.at(c.frame - 1).state.banner_speed);
+        // With a (2, 2) pair every clock call changes the countdown.
+        EXPECT_EQ(r.last.tick_countdown != r.at(c.frame).tick_countdown, c.clock_after_retrace);
+    }
+}
+
+TEST_F(ShowFlow, KeysPressedDuringTheIntroAreHandledOnePerMenuFrameAfterTheFlash) {
+    const ShowRun r = run("100:tap:down,150:tap:down,300:tap:enter,700:tap:esc");
+    EXPECT_EQ(r.frames.size(), 700u + 99 + 280);
+    for (std::uint32_t f = 101; f <= MENU_FIRST; ++f)
+        ASSERT_EQ(r.at(f).state.selected_tune, 0) << f;
+    EXPECT_EQ(r.at(MENU_FIRST + 1).state.selected_tune, 1);
+    EXPECT_EQ(r.at(MENU_FIRST + 2).state.selected_tune, 2);
+    EXPECT_EQ(r.at(MENU_FIRST + 2).state.playing_tune, 0);
+    // The third menu frame reads Enter: tune 3 starts behind a second white flash.
+    for (std::uint32_t f = MENU_FIRST + 3; f < MENU_FIRST + 8; ++f) {
+        EXPECT_TRUE(all_white(r.at(f).dac)) << f;
+        EXPECT_EQ(r.at(f).state.playing_tune, 2) << f;
+        EXPECT_EQ(r.at(f).current_tune, 2) << f;
+    }
+    EXPECT_FALSE(all_white(r.at(MENU_FIRST + 8).dac));
 }
 
 TEST_F(ShowFlow, EscapeTappedDuringTheIntroStartsTheExitInTheFirstMenuFrame) {
@@ -343,6 +391,92 @@ TEST_F(ShowFlow, KeysTypedQuicklyAreHandledOnePerFrameInOrder) {
     const ShowRun r = run("600:tap:down,600:tap:down,600:tap:down,600:tap:up,700:tap:esc");
     const int expected[] = {1, 2, 3, 2, 2};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.at(601 + i).state.selected_tune, expected[i]) << i;
+}
+
+std::vector<std::uint8_t> entry_255(const FrameRecord& f) {
+    return entries(f.dac, 255, 255);
+}
+
+TEST_F(ShowFlow, EnterWhileTheLinesCloseInFlashesAndTheTransitionCarriesOn) {
+    // Exit frame 10 (retrace 710) reads Enter; the flash takes retraces 711..715, so exit frame
+    // n >= 11 has retrace 705 + n.
+    const ShowRun r = run("600:tap:down,700:tap:esc,710:tap:enter");
+    EXPECT_EQ(r.frames.size(), 700u + 99 + 5 + 280);
+    EXPECT_EQ(r.at(710).state.collapse_offset, 320 * 10);
+    for (std::uint32_t f = 711; f <= 715; ++f) {
+        EXPECT_TRUE(all_white(r.at(f).dac)) << f;
+        EXPECT_EQ(r.at(f).state.collapse_offset, 320 * 11) << f; // where exit frame 10 left it
+        EXPECT_EQ(r.at(f).current_tune, 1) << f;
+    }
+    // The flash's menu palette makes the lines black until the next narrowing frame sets 255.
+    EXPECT_EQ(entry_255(r.at(716)), (std::vector<std::uint8_t>{0, 0, 0}));
+    for (int n = 11; n <= 99; ++n) {
+        SCOPED_TRACE(n);
+        const FrameRecord& seen = r.at(705 + n + 1); // after exit frame n
+        EXPECT_EQ(seen.state.collapse_offset, 320 * (std::min(n, 35) + 1));
+        EXPECT_EQ(seen.state.exit_fade_step, n <= 35 ? 0 : 4 * (n - 35));
+        EXPECT_EQ(entry_255(seen), (std::vector<std::uint8_t>{63, 63, 63}));
+    }
+}
+
+TEST_F(ShowFlow, EnterAfterTheBandHasStoppedLeavesTheLinesBlack) {
+    // Exit frame 50 (retrace 750, fade step 60) reads Enter; exit frame n >= 51 has retrace
+    // 705 + n.
+    const ShowRun r = run("600:tap:down,700:tap:esc,750:tap:enter");
+    EXPECT_EQ(r.frames.size(), 700u + 99 + 5 + 280);
+    EXPECT_EQ(entry_255(r.at(750)), (std::vector<std::uint8_t>{63, 63, 63}));
+    for (std::uint32_t f = 751; f <= 755; ++f) EXPECT_TRUE(all_white(r.at(f).dac)) << f;
+    const Palette white = [] {
+        Palette p;
+        p.fill(63);
+        return p;
+    }();
+    for (int n = 51; n <= 99; ++n) {
+        SCOPED_TRACE(n);
+        const FrameRecord& seen = r.at(705 + n + 1);
+        EXPECT_EQ(seen.state.exit_fade_step, 4 * (n - 35)); // the fade goes on where it stood
+        EXPECT_EQ(seen.state.quit_requested, n == 99 ? 1 : 0);
+        EXPECT_EQ(entry_255(seen), (std::vector<std::uint8_t>{0, 0, 0}));
+        if (n < 99) { // after exit frame 99 comes the end picture's first upload
+            EXPECT_EQ(entries(seen.dac, 100, 100),
+                      fade_of(r.menu_palette.data(), white.data(), 100, 100, 4 * (n - 35)));
+        }
+    }
+    // The end picture's fade leaves entry 255 alone too.
+    EXPECT_EQ(entry_255(r.frames.back()), (std::vector<std::uint8_t>{0, 0, 0}));
+}
+
+TEST_F(ShowFlow, TheFrameThatCompletesTheFadeStillReadsAKey) {
+    // Down is read in exit frame 98, Enter in exit frame 99 (retrace 799), which sets
+    // quit_requested: its flash runs before the end picture.
+    const ShowRun r = run("700:tap:esc,798:tap:down,799:tap:enter");
+    EXPECT_EQ(r.frames.size(), 700u + 99 + 5 + 280);
+    EXPECT_EQ(r.at(799).state.selected_tune, 1);
+    EXPECT_EQ(r.at(799).state.quit_requested, 0);
+    for (std::uint32_t f = 800; f <= 804; ++f) {
+        EXPECT_TRUE(all_white(r.at(f).dac)) << f;
+        EXPECT_EQ(r.at(f).state.quit_requested, 1) << f;
+        EXPECT_EQ(r.at(f).state.playing_tune, 1) << f;
+    }
+    EXPECT_EQ(r.at(805).state.end_fade_step, 2);
+    expect_one_clock_call_per_frame(r);
+}
+
+TEST_F(ShowFlow, EscapeHeldInTheEndPictureQuitsAfterThatFramesClock) {
+    for (const std::uint32_t frame : {800u, 900u}) {
+        SCOPED_TRACE(frame);
+        const ShowRun r = run("700:tap:esc," + std::to_string(frame) + ":press:esc");
+        EXPECT_EQ(r.status, 0);
+        ASSERT_EQ(r.frames.size(), frame);
+        EXPECT_EQ(r.printed, sign_off_printed(content()));
+        const int step = std::min<int>(2 * (frame - 799), 256);
+        EXPECT_EQ(r.last.state.end_fade_step, step);
+        Palette white;
+        white.fill(63);
+        EXPECT_EQ(entries(r.at(frame).dac, 1, 254),
+                  fade_of(white.data(), r.end_palette.data(), 1, 254, step));
+        EXPECT_NE(r.last.tick_countdown, r.at(frame).tick_countdown); // the clock ran
+    }
 }
 
 TEST_F(ShowFlow, ClockValuesWithLowBits12To15AskTheClockAgain) {

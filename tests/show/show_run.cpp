@@ -17,21 +17,25 @@ namespace md::test {
 
 namespace {
 
+FrameRecord record_of(const Show& show, const VideoState& video) {
+    FrameRecord r{video.dac,
+                  show.state,
+                  show.palettes.glow_step,
+                  -1,
+                  show.player.level_meters,
+                  show.player.tick_countdown};
+    for (int i = 0; i < TUNE_COUNT; ++i)
+        if (show.player.current_tune == &show.tunes[i]) r.current_tune = i;
+    return r;
+}
+
 class Recorder : public FrameObserver {
   public:
     Recorder(const Show& show, ShowRun& run, const std::set<std::uint32_t>& capture)
         : show_(show), run_(run), capture_(capture) {}
 
     void retrace_begins(std::uint32_t frame, const VideoState& video) override {
-        FrameRecord r{video.dac,
-                      show_.state,
-                      show_.palettes.glow_step,
-                      -1,
-                      show_.player.level_meters,
-                      show_.player.tick_countdown};
-        for (int i = 0; i < TUNE_COUNT; ++i)
-            if (show_.player.current_tune == &show_.tunes[i]) r.current_tune = i;
-        run_.frames.push_back(r);
+        run_.frames.push_back(record_of(show_, video));
         if (capture_.count(frame)) {
             run_.screens[frame] = video.screen;
             run_.backs[frame] = show_.back_buffer;
@@ -71,6 +75,8 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
         } catch (const FrameLimitReached&) {
             run.status = 3;
         }
+        run.last = record_of(*show, rig.vga.video());
+        run.last_screen = rig.vga.video().screen;
         run.end_picture = show->end_picture;
         run.end_palette = show->palettes.end_palette;
     }

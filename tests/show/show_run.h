@@ -26,6 +26,8 @@ struct FrameRecord {
 struct ShowRun {
     int status = -1;                        // 0: the show ended through exit_program
     std::vector<FrameRecord> frames;        // frames[f - 1]: what retrace f saw
+    FrameRecord last{};                     // the state when the run had ended
+    Image last_screen{};                    // the Screen when the run had ended
     std::map<std::uint32_t, Image> screens; // the Screen at the requested retraces
     std::map<std::uint32_t, Image> backs;   // the back buffer at the requested retraces
     std::string printed;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -105,11 +107,13 @@ TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
     const auto& pair = md::res::TICK_RATE_PAIRS[index_];
     double player_seconds = md::song_duration_seconds(bytes_, md::TickRatePair{pair[0], pair[1]});
     EXPECT_GE(player_seconds, 90.0);
-    // The preview's play-through agrees with the player's own count to within a tick.
+    // The preview's play-through counts ticks at their average rate; the player's frames come in
+    // alternating intervals, so the two agree to within the longer interval.
     PlayThrough play = play_through(tune_);
     ASSERT_TRUE(play.loops);
     double seconds = (play.total_ticks + DEFAULT_SPEED) / ticks_per_second(index_);
-    EXPECT_NEAR(seconds, player_seconds, 1.0 / ticks_per_second(index_));
+    const double longer_interval = std::max(pair[0], pair[1]) / 70.0;
+    EXPECT_NEAR(seconds, player_seconds, longer_interval + 1e-9);
     EXPECT_GT(play.rows[play.loop_row].order_index, 0) << "the song repeats from its intro";
     EXPECT_GE(tune_.patterns.size(), 6u);
 }

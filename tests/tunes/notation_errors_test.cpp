@@ -75,6 +75,10 @@ const BrokenCase BROKEN[] = {
     {"missing attack",
      "title \"T\"\ninstrument 1 \"I\"\n  carrier mult 1 level 4 decay 1 sustain 1 release 1\n", 3,
      "'attack' is missing"},
+    {"field key at the end of the line without its number",
+     "title \"T\"\ninstrument 1 \"I\"\n  carrier level 4 attack 1 decay 1 sustain 1 release 1 "
+     "mult\n",
+     3, "'mult' needs a number 0..15"},
     {"unknown operator field",
      "title \"T\"\ninstrument 1 \"I\"\n  carrier mult 1 levle 4 attack 1 decay 1 sustain 1 "
      "release 1\n",

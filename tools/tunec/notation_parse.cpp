@@ -270,6 +270,7 @@ class Parser {
                 }
                 f.seen = true;
                 ++i;
+                break; // the value is taken: it is no key, and there may be no word left
             }
             if (!known) error(who + ": unknown field '" + std::string(words[i]) + "'");
         }

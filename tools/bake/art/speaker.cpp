@@ -40,21 +40,21 @@ struct Ramps {
 // Returns the colour for a pixel of the front face, or 0 when the face is plain there.
 std::uint8_t front_detail(const Ramps& r, int x, int y) {
     double px = x + 0.5, py = y + 0.5;
-    double spec = 0;
+    double specular = 0;
     // Tweeter: a chrome ring around a domed cap.
     double tdx = px - TWEETER_X, tdy = py - TWEETER_Y, td = std::hypot(tdx, tdy);
     if (td < 13) {
         if (td < 8.5) {
             double nz = std::sqrt(std::max(0.0, 1 - td * td / 72.25));
-            double l = lit(normalised({tdx / 8.5, tdy / 8.5, nz}), 0.15, 24, &spec);
-            return spec > 0.55 ? static_cast<std::uint8_t>(r.metal.last)
+            double l = lit(normalised({tdx / 8.5, tdy / 8.5, nz}), 0.15, 24, &specular);
+            return specular > 0.55 ? static_cast<std::uint8_t>(r.metal.last)
                                : art::dithered(r.metal, 0.1 + 0.75 * l, x, y);
         }
         if (td < 9.5) return static_cast<std::uint8_t>(r.cone.first);
         double s = (td - 11.25) / 1.75; // the ring's cross-section, -1..1
         Vec n = normalised({tdx / td * s, tdy / td * s, std::sqrt(std::max(0.05, 1 - s * s))});
-        double l = lit(n, 0.2, 30, &spec);
-        return spec > 0.6 ? static_cast<std::uint8_t>(r.metal.last)
+        double l = lit(n, 0.2, 30, &specular);
+        return specular > 0.6 ? static_cast<std::uint8_t>(r.metal.last)
                           : art::dithered(r.metal, 0.15 + 0.8 * l, x, y);
     }
     // Woofer: glow, chrome ring, rubber surround, cone with ribs, dust cap.
@@ -68,7 +68,7 @@ std::uint8_t front_detail(const Ramps& r, int x, int y) {
         if (wd >= 27.5) {
             double s = (wd - 29.25) / 1.75;
             Vec n = normalised({ux * s, uy * s, std::sqrt(std::max(0.05, 1 - s * s))});
-            double l = lit(n, 0.2, 30, &spec);
+            double l = lit(n, 0.2, 30, &specular);
             // Four screws on the ring.
             for (int k = 0; k < 4; ++k) {
                 double a = (45 + 90 * k) * 3.14159265 / 180;
@@ -76,7 +76,7 @@ std::uint8_t front_detail(const Ramps& r, int x, int y) {
                                py - (WOOFER_Y + 29.25 * std::sin(a))) < 1.2)
                     return static_cast<std::uint8_t>(r.grille.first + 1);
             }
-            return spec > 0.6 ? static_cast<std::uint8_t>(r.metal.last)
+            return specular > 0.6 ? static_cast<std::uint8_t>(r.metal.last)
                               : art::dithered(r.metal, 0.12 + 0.8 * l, x, y);
         }
         if (wd >= 23) {
@@ -90,8 +90,8 @@ std::uint8_t front_detail(const Ramps& r, int x, int y) {
             return art::dithered(r.cone, 0.05 + 0.7 * lit(n, 0.1, 4) + rib, x, y);
         }
         double nz = std::sqrt(std::max(0.0, 1 - wd * wd / 72.25));
-        double l = lit(normalised({wdx / 8.5, wdy / 8.5, nz}), 0.1, 16, &spec);
-        return spec > 0.5 ? static_cast<std::uint8_t>(r.metal.last - 2)
+        double l = lit(normalised({wdx / 8.5, wdy / 8.5, nz}), 0.1, 16, &specular);
+        return specular > 0.5 ? static_cast<std::uint8_t>(r.metal.last - 2)
                           : art::dithered(r.cone, 0.1 + 0.9 * l, x, y);
     }
     // The bass port: a rounded slot, dark inside, lit on its lower lip.

@@ -1,0 +1,115 @@
+// Speed of the emulated chip: nine busy channels rendered by the core, the same through the timed
+// bus with a frame's worth of register writes every 1/70 s, and that into a WAV file.
+#include "chip/chip_bus.h"
+#include "chip/opl2.h"
+#include "frontend/wav_writer.h"
+#include "platform/video_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace md;
+
+// Nine channels keyed with a mix of FM, additive, feedback, tremolo, vibrato and waveforms,
+// sustained so that they stay busy.
+void key_nine_channels(Opl2& chip) {
+    opl2_write(chip, 0x01, 0x20);
+    opl2_write(chip, 0xBD, 0xC0);
+    for (int ch = 0; ch < 9; ++ch) {
+        int m = OPERATOR_OFFSETS[ch], c = m + 3;
+        auto w = [&](int reg, int value) {
+            opl2_write(chip, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
+        };
+        w(0x20 + m, 0x21 | (ch & 1 ? 0x80 : 0) | (ch & 2 ? 0x40 : 0) | (ch % 4));
+        w(0x23 + c - 3, 0x21 | (ch & 4 ? 0x40 : 0));
+        w(0x40 + m, 0x10 + ch);
+        w(0x40 + c, 0x04);
+        w(0x60 + m, 0xF2);
+        w(0x60 + c, 0xF3);
+        w(0x80 + m, 0x35);
+        w(0x80 + c, 0x25);
+        w(0xE0 + m, ch % 4);
+        w(0xE0 + c, (ch + 1) % 4);
+        w(0xC0 + ch, ((ch % 8) << 1) | (ch == 4 ? 1 : 0));
+        w(0xA0 + ch, 0x44 + 17 * ch);
+        w(0xB0 + ch, 0x20 | ((2 + ch % 5) << 2) | 1);
+    }
+}
+
+void BM_Core_NineBusyChannels(benchmark::State& state) {
+    Opl2 chip;
+    opl2_reset(chip);
+    key_nine_channels(chip);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        opl2_generate(chip, out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * state.range(0)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(49716);
+
+// Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
+void run_bus_frames(benchmark::State& state, SampleSink& sink) {
+    ChipBus bus;
+    bus.attach_samples(&sink);
+    VideoState video;
+    std::uint32_t frame = 1;
+    auto write = [&](std::uint8_t reg, std::uint8_t value) {
+        bus.opl_select(reg);
+        for (int i = 0; i < 6; ++i) bus.opl_status();
+        bus.opl_data(value);
+        for (int i = 0; i < 22; ++i) bus.opl_status();
+    };
+    bus.retrace_begins(frame++, video);
+    write(0x01, 0x20);
+    for (int ch = 0; ch < 9; ++ch) {
+        int c = OPERATOR_OFFSETS[ch] + 3;
+        write(static_cast<std::uint8_t>(0x20 + c), 0x21);
+        write(static_cast<std::uint8_t>(0x40 + c), 0x00);
+        write(static_cast<std::uint8_t>(0x60 + c), 0xF2);
+        write(static_cast<std::uint8_t>(0x40 + OPERATOR_OFFSETS[ch]), 0x10);
+        write(static_cast<std::uint8_t>(0x60 + OPERATOR_OFFSETS[ch]), 0xF2);
+    }
+    std::uint64_t samples = 0;
+    for (auto _ : state) {
+        std::uint64_t before = bus.samples_rendered();
+        // A busy frame: 16 writes (a note on one channel, pitch on two others).
+        for (int k = 0; k < 16; ++k) {
+            int ch = (frame + k) % 9;
+            write(static_cast<std::uint8_t>(0xA0 + ch), static_cast<std::uint8_t>(0x44 + k));
+            write(static_cast<std::uint8_t>(0xB0 + ch), 0x31);
+        }
+        bus.retrace_begins(frame++, video);
+        samples += bus.samples_rendered() - before;
+    }
+    bus.finish();
+    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+    // Seconds of sound per second of work.
+    state.counters["times_real_time"] =
+        benchmark::Counter(static_cast<double>(samples) / 49716.0, benchmark::Counter::kIsRate);
+}
+
+void BM_Bus_FramesWithWrites(benchmark::State& state) {
+    struct Null : SampleSink {
+        void write_samples(const std::int16_t*, std::size_t) override {}
+    } sink;
+    run_bus_frames(state, sink);
+}
+BENCHMARK(BM_Bus_FramesWithWrites);
+
+void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
+    WavWriter wav("/tmp/musicdisk_chip_bench.wav");
+    run_bus_frames(state, wav);
+}
+BENCHMARK(BM_Bus_FramesIntoWavFile);
+} // namespace
