@@ -1,3 +1,5 @@
+// Assembling a windowed run, and ending it: the show's own quit, a close request turned into that
+// quit, or the frame limit.
 #include "frontend/sdl_rig.h"
 
 #include "frontend/window_mode.h"

@@ -1,3 +1,5 @@
+// Opening the device quietly (its libraries' complaints replaced by one warning), and the
+// callback, which only reads the queue: it never blocks and never allocates.
 #include "frontend/sdl_sound.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The picture rectangle and the sharp enlargement factors: integer arithmetic on window sizes.
 #include "frontend/window_layout.h"
 
 #include "platform/vga_port.h"

@@ -1,3 +1,5 @@
+// The feed's targets follow from the device: one frame, one device read and a margin of lead; the
+// top-ups and catch-ups are decided once per frame, after the frame's sound is in.
 #include "frontend/window_sound_feed.h"
 
 #include "frontend/window_pacer.h"

@@ -1,3 +1,4 @@
+// The resampler in front of the device's feed, and the chip's previous sink passed on beside it.
 #include "frontend/window_sound_path.h"
 
 namespace md {
