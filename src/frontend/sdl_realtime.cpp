@@ -11,15 +11,7 @@ namespace {
 
 class SdlRealtimeOutput : public RealtimeOutput {
   public:
-    explicit SdlRealtimeOutput(std::FILE* err) {
-        std::string error;
-        sound_ = open_sdl_sound(error);
-        if (sound_) {
-            vga_.follow(sound_->feed());
-        } else {
-            std::fprintf(err, "musicdisk: warning: %s; playing without sound\n", error.c_str());
-        }
-    }
+    explicit SdlRealtimeOutput(std::FILE* err) : sound_(open_sound_for(vga_, err)) {}
 
     VgaPort& vga() override { return vga_; }
     void attach(FrameObserver& observer) override { vga_.attach(observer); }

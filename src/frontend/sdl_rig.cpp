@@ -14,15 +14,7 @@ WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
     : vga(clock, options.frame_limit_given ? options.frame_limit : 0), dos(options.hundredths, out),
       chip(!options.no_chip), window(keyboard, options.smooth),
       script_(keyboard, parse_key_script(options.input_script).events) {
-    if (!options.no_sound) {
-        std::string error;
-        sound = open_sdl_sound(error);
-        if (sound) {
-            vga.follow(sound->feed());
-        } else {
-            std::fprintf(err, "musicdisk: warning: %s; playing without sound\n", error.c_str());
-        }
-    }
+    if (!options.no_sound) sound = open_sound_for(vga, err);
     if (!options.trace_file.empty()) {
         trace_file_ = std::fopen(options.trace_file.c_str(), "w");
         if (!trace_file_) {

@@ -95,4 +95,15 @@ std::unique_ptr<SdlSound> open_sdl_sound(std::string& error) {
     return sound;
 }
 
+std::unique_ptr<SdlSound> open_sound_for(RealtimeVga& vga, std::FILE* err) {
+    std::string error;
+    std::unique_ptr<SdlSound> sound = open_sdl_sound(error);
+    if (sound) {
+        vga.follow(sound->feed());
+    } else {
+        std::fprintf(err, "musicdisk: warning: %s; playing without sound\n", error.c_str());
+    }
+    return sound;
+}
+
 } // namespace md

@@ -4,11 +4,13 @@
 // says why and the caller goes on without sound.
 #pragma once
 
+#include "frontend/realtime_vga.h"
 #include "frontend/window_sound_feed.h"
 #include "frontend/window_sound_queue.h"
 
 #include <SDL_audio.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ class SdlSound {
 
   private:
     friend std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
+
+    // The default sound device, with `vga`'s frames following it; without one, a warning on `err`
+    // and nothing (the frames then follow the clock).
+    std::unique_ptr<SdlSound> open_sound_for(RealtimeVga& vga, std::FILE* err);
     SdlSound() = default;
     static void SDLCALL callback(void* self, Uint8* stream, int len);
 
@@ -41,5 +47,9 @@ class SdlSound {
 // The default sound device, playing (silence until the feed has samples) once it has begun to
 // read; nothing, with `error` set to one line, when there is none.
 std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
+
+// The default sound device, with `vga`'s frames following it; without one, a warning on `err`
+// and nothing (the frames then follow the clock).
+std::unique_ptr<SdlSound> open_sound_for(RealtimeVga& vga, std::FILE* err);
 
 } // namespace md
