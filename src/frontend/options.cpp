@@ -202,13 +202,14 @@ const OptionRow* find_option(const std::string& name) {
 std::string usage_text() {
     std::ostringstream s;
     s << "usage:\n"
-         "  musicdisk                       the show in a window with sound\n"
-         "  musicdisk --headless [OPTIONS]  the show with no window or sound device, on a\n"
-         "                                  virtual clock, as fast as the machine allows\n"
+         "  musicdisk                        the show in a window with sound\n"
+         "  musicdisk --headless [OPTIONS]   the show with no window or sound device, on a\n"
+         "                                   virtual clock, as fast as the machine allows\n"
          "  musicdisk tune N|FILE [OPTIONS]  one tune alone: built-in tune N (1..9) or a module\n"
-         "                                  file; in real time with sound, or --headless\n"
-         "  musicdisk info N|FILE [--rate A,B]  check a module and print its facts\n"
-         "  musicdisk --help                this text\n"
+         "                                   file; in real time with sound, or --headless\n"
+         "  musicdisk info N|FILE [--rate A,B]\n"
+         "                                   check a module and print its facts\n"
+         "  musicdisk --help                 this text\n"
          "options:\n";
     for (const OptionRow& row : option_table()) {
         std::string left = std::string("  ") + row.name;
