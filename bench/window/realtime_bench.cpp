@@ -1,19 +1,18 @@
 // The show in a window in real time, as the program runs it (the window rig: real-time adapter,
-// window, emulated chip, sound device), for a minute or ten, and the CPU scaler on its own.
+// window, emulated chip, sound device), for a minute or ten. Apart from the other benchmark
+// programs (not named *_bench) since it takes eleven minutes and wants a display and a sound
+// device.
 // Counters: fps, the frame rate between the first and the last retrace; lead_start_ms and
 // lead_end_ms, the smoothed sound lead (sound queued ahead of the device at a retrace) ten seconds
 // in and at the end, so drift_ms is how far sound and picture moved apart; missing, padded and
 // dropped samples; cpu_percent of one core for the whole process.
 #include "frontend/options.h"
 #include "frontend/sdl_rig.h"
-#include "frontend/window_scale.h"
-#include "platform/vga_port.h"
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace md {
 namespace {
@@ -72,27 +71,6 @@ BENCHMARK(BM_ShowInWindow)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-
-// One frame scaled on the CPU into the picture rectangle of a window or screen.
-void BM_ScaleFrame(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = w * 3 / 4;
-    const bool smooth = state.range(1) != 0;
-    std::vector<std::uint32_t> frame(SCREEN_BYTES), out(static_cast<std::size_t>(w * h));
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | (i * 2654435761u);
-    FrameScaler s;
-    const PictureRect r{0, 0, w, h};
-    fit_scaler(s, w, h, smooth ? Prescale{1, 1} : sharp_prescale(r));
-    for (auto _ : state) {
-        scale_frame(s, frame.data(), out.data(), w);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_ScaleFrame)
-    ->Args({960, 0})
-    ->Args({960, 1})
-    ->Args({1280, 0})
-    ->Args({2880, 0})
-    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace md
