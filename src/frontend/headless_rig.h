@@ -7,11 +7,11 @@
 #include "frontend/audio_outputs.h"
 #include "frontend/options.h"
 #include "frontend/png_frames.h"
+#include "frontend/run_trace.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
 #include "platform/pc_keyboard.h"
-#include "platform/trace.h"
 #include "show/show_content.h"
 #include "show/show_state.h"
 
@@ -39,12 +39,7 @@ class HeadlessRig {
 
   private:
     KeyScript script_;
-    std::FILE* trace_file_ = nullptr;
-    std::optional<TraceLog> trace_;
-    std::optional<TracingVga> trace_vga_;
-    std::optional<TracingKeyboard> trace_keyboard_;
-    std::optional<TracingDos> trace_dos_;
-    std::optional<TracingOpl> trace_opl_;
+    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
     std::optional<PngFrames> png_;
     std::optional<AudioOutputs> audio_; // after chip: completed before the chip goes
 };

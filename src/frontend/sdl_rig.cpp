@@ -7,9 +7,6 @@
 #include "show/builtin_content.h"
 #include "show/show.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace md {
 
 WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
@@ -17,18 +14,7 @@ WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
       chip(!options.no_chip), window(keyboard, options.smooth),
       script_(keyboard, parse_key_script(options.input_script).events) {
     if (!options.no_sound) sound = open_sound_for(vga, err);
-    if (!options.trace_file.empty()) {
-        trace_file_ = std::fopen(options.trace_file.c_str(), "w");
-        if (!trace_file_) {
-            throw OutputError{"cannot write trace file " + options.trace_file + ": " +
-                              std::strerror(errno)};
-        }
-        trace_.emplace(trace_file_);
-        trace_vga_.emplace(vga, *trace_);
-        trace_keyboard_.emplace(keyboard, *trace_);
-        trace_dos_.emplace(dos, *trace_);
-        trace_opl_.emplace(chip, *trace_);
-    }
+    trace_.emplace(options.trace_file, Ports{vga, keyboard, dos, chip});
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
@@ -47,13 +33,10 @@ WindowRig::WindowRig(const Options& options, std::FILE* out, std::FILE* err)
     script_.start();
 }
 
-WindowRig::~WindowRig() {
-    if (trace_file_) std::fclose(trace_file_);
-}
+WindowRig::~WindowRig() = default;
 
 Ports WindowRig::ports() {
-    if (trace_) return Ports{*trace_vga_, *trace_keyboard_, *trace_dos_, *trace_opl_};
-    return Ports{vga, keyboard, dos, chip};
+    return trace_->ports();
 }
 
 int run_show_on(WindowRig& rig) {

@@ -9,13 +9,13 @@
 #include "frontend/options.h"
 #include "frontend/png_frames.h"
 #include "frontend/realtime_vga.h"
+#include "frontend/run_trace.h"
 #include "frontend/sdl_sound.h"
 #include "frontend/sdl_window.h"
 #include "frontend/window_sound_path.h"
 #include "platform/headless_dos.h"
 #include "platform/key_script.h"
 #include "platform/pc_keyboard.h"
-#include "platform/trace.h"
 #include "show/show_state.h"
 
 #include <cstdio>
@@ -46,12 +46,7 @@ class WindowRig {
 
   private:
     KeyScript script_;
-    std::FILE* trace_file_ = nullptr;
-    std::optional<TraceLog> trace_;
-    std::optional<TracingVga> trace_vga_;
-    std::optional<TracingKeyboard> trace_keyboard_;
-    std::optional<TracingDos> trace_dos_;
-    std::optional<TracingOpl> trace_opl_;
+    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
     std::optional<PngFrames> png_;
     std::optional<AudioOutputs> audio_;          // completes the files before the chip goes
     std::optional<DeviceSoundPath> device_path_; // in front of the files' sink, goes first
