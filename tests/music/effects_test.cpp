@@ -17,17 +17,8 @@ using test::pitches_written;
 using test::run;
 using test::TuneFixture;
 
-constexpr int EMPTY = 0;
-
-ModuleBuilder one_channel(std::initializer_list<test::Bytes> entries) {
-    ModuleBuilder b;
-    b.orders({0})
-        .instrument(1, test::test_instrument())
-        .pattern({1, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
-        .track(EMPTY, {run(64)})
-        .track_padded(1, entries);
-    return b;
-}
+constexpr int EMPTY = test::EMPTY_TRACK; // the all-empty track in the modules below
+using test::one_channel;
 
 // Pitches written to channel 0 during the first row (row tick plus non-row ticks).
 std::vector<int> first_row_pitches(TuneFixture& f, std::initializer_list<test::Bytes> entries,

@@ -15,18 +15,8 @@ using test::note_event;
 using test::run;
 using test::TuneFixture;
 
-constexpr int EMPTY = 0; // the all-empty track in the modules below
-
-// One pattern per order entry; channel 0 plays `track` and the rest stay empty.
-ModuleBuilder one_channel(std::initializer_list<test::Bytes> entries) {
-    ModuleBuilder b;
-    b.orders({0})
-        .instrument(1, test::test_instrument())
-        .pattern({1, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY})
-        .track(EMPTY, {run(64)})
-        .track_padded(1, entries);
-    return b;
-}
+constexpr int EMPTY = test::EMPTY_TRACK; // the all-empty track in the modules below
+using test::one_channel;
 
 TEST(SequencerTick, FiveNonRowTicksThenRowZero) {
     TuneFixture f;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace md::test {
 
 struct TuneFixture {
@@ -59,6 +61,22 @@ inline std::vector<int> pitches_written(const RecordingOpl& chip, int ch) {
         }
     }
     return out;
+}
+
+// The all-empty track of the one-channel modules below.
+inline constexpr int EMPTY_TRACK = 0;
+
+// A one-pattern module: channel 0 plays `entries` (padded to 64 rows) with instrument 1 defined,
+// the other eight channels the empty track.
+inline ModuleBuilder one_channel(std::initializer_list<Bytes> entries) {
+    ModuleBuilder b;
+    b.orders({0})
+        .instrument(1, test_instrument())
+        .pattern({1, EMPTY_TRACK, EMPTY_TRACK, EMPTY_TRACK, EMPTY_TRACK, EMPTY_TRACK, EMPTY_TRACK,
+                  EMPTY_TRACK, EMPTY_TRACK})
+        .track(EMPTY_TRACK, {run(64)})
+        .track_padded(1, entries);
+    return b;
 }
 
 } // namespace md::test
