@@ -17,7 +17,8 @@ extern char** environ;
 namespace {
 
 void BM_StartUpToFirstFrame_InProcess(benchmark::State& state) {
-    const md::ParsedCommandLine parsed = md::parse_command_line({"--headless", "--hundredths", "5", "--frames", "1"});
+    const md::ParsedCommandLine parsed =
+        md::parse_command_line({"--headless", "--hundredths", "5", "--frames", "1"});
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         md::HeadlessRig rig(parsed.options, out);
