@@ -16,7 +16,8 @@ const char* const SCRIPT = "1000:tap:down,1001:tap:down,1010:tap:enter,"
                            "4000:tap:down,4001:tap:down,4010:tap:enter,4727:tap:esc";
 
 void BM_WholeShowHeadless(benchmark::State& state) {
-    const md::ParsedCommandLine parsed = md::parse_command_line({"--headless", "--input", SCRIPT});
+    const md::ParsedCommandLine parsed =
+        md::parse_command_line({"--headless", "--hundredths", "5", "--input", SCRIPT});
     std::FILE* out = std::fopen("/dev/null", "w");
     std::uint32_t frames = 0;
     for (auto _ : state) {

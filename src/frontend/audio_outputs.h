@@ -1,13 +1,15 @@
 // The audio files of a run (--wav, --vgm, --sample-rate), attached to the chip's bus: samples to
 // a WAV file (resampled when another rate is asked for), register writes to a VGM file. finish()
-// (or the destructor) renders nothing more and completes both files, by whatever path a run ends.
+// (or the destructor) renders nothing more and completes both files, by whatever path a run ends;
+// the WAV file appears under its name only then (see pending_file.h).
 #pragma once
 
 #include "chip/chip_bus.h"
 #include "frontend/options.h"
+#include "frontend/pending_file.h"
 #include "frontend/resampler.h"
+#include "frontend/sound_file.h"
 #include "frontend/vgm_writer.h"
-#include "frontend/wav_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,12 +29,14 @@ class AudioOutputs {
 
     // The VGM loop starts at the chip sample where display frame `frame` begins.
     void mark_loop_at_frame(std::uint32_t frame);
-    // Completes the files; safe to call more than once.
+    // Completes the files; throws OutputError when one cannot be completed. Safe to call more
+    // than once.
     void finish();
 
   private:
     ChipBus& chip_;
-    std::optional<WavWriter> wav_;
+    std::optional<PendingFile> wav_file_;
+    std::optional<SoundFileWriter> wav_;
     std::optional<Resampler> resampler_;
     std::optional<VgmWriter> vgm_;
     bool finished_ = false;
