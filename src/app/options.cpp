@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 enum CommandMask : unsigned {
@@ -54,7 +54,7 @@ std::string set_input(Options& o, const std::string& v) {
         text = read_file(v.substr(1), error);
         if (!error.empty()) return "--input: " + error;
     }
-    const KeyScriptParse parsed = parse_key_script(text);
+    const platform::KeyScriptParse parsed = platform::parse_key_script(text);
     if (!parsed.error.empty()) return "--input: " + parsed.error;
     o.input_script = text;
     return {};
@@ -276,4 +276,4 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     return result;
 }
 
-} // namespace md
+} // namespace md::app

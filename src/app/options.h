@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::app {
 
 enum class Command {
     Window,   // musicdisk: the show in a window with sound
@@ -51,4 +51,4 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
 
-} // namespace md
+} // namespace md::app

@@ -5,7 +5,7 @@
 
 #include "chip/opl2_tables.h"
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // Vibrato offset of the F-number in vibrato phase 0..7: a triangle of the top three F-number
@@ -125,4 +125,4 @@ std::uint8_t opl2_status(const Opl2&) {
     return OPL2_STATUS_IDLE;
 }
 
-} // namespace md
+} // namespace md::chip

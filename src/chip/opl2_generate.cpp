@@ -5,7 +5,7 @@
 
 #include "chip/opl2_tables.h"
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // The key edge an operator samples: key-on restarts the attack (at once to full level at rates
@@ -148,4 +148,4 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     out[count - 1] = generate_sample<false, true>(chip, t);
 }
 
-} // namespace md
+} // namespace md::chip

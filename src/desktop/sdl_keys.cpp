@@ -2,7 +2,7 @@
 // (0x1E61: scan code 1Eh, character 'a'); 0 means the service queues nothing for that shift state.
 #include "desktop/sdl_keys.h"
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 enum class Kind : std::uint8_t {
@@ -151,12 +151,12 @@ std::optional<PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod) {
         if (mod & KMOD_ALT) code = row.alt;
         PcStroke stroke{row.make, std::nullopt};
         if (code != 0) {
-            stroke.entry = KeyRead{static_cast<std::uint8_t>(code & 0xFF),
-                                   static_cast<std::uint8_t>(code >> 8)};
+            stroke.entry = platform::KeyRead{static_cast<std::uint8_t>(code & 0xFF),
+                                             static_cast<std::uint8_t>(code >> 8)};
         }
         return stroke;
     }
     return std::nullopt;
 }
 
-} // namespace md
+} // namespace md::desktop

@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <optional>
 
-namespace md {
+namespace md::desktop {
 
 struct PcStroke {
     std::uint8_t make;
-    std::optional<KeyRead> entry;
+    std::optional<platform::KeyRead> entry;
 };
 
 // The stroke of `key` pressed with the modifiers `mod` (SDL_Keymod bits: shift, ctrl, alt, caps
 // and num lock); nothing for keys the PC keyboard has no make code for.
 std::optional<PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod);
 
-} // namespace md
+} // namespace md::desktop

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 inline constexpr double CHIP_SAMPLE_RATE = 3579545.0 / 72.0; // 49,715.9 Hz
 
@@ -23,4 +23,4 @@ class RegisterSink {
     virtual void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <random>
 
-namespace md {
+namespace md::app {
 namespace {
 
 using test::Bytes;
@@ -127,9 +127,9 @@ TEST(ModuleCommands, UnreadableFileIsRefused) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
 
-namespace md {
+namespace md::app {
 namespace {
 
 TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
@@ -142,4 +142,4 @@ TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
