@@ -1,7 +1,6 @@
 // tunec: the tune notation's command-line tool. Compiles notation to modules, decompiles modules
 // to notation, draws piano rolls, lints tunes by ear and writes the generated source of the
-// built-in tunes. All file
-// handling lives here; the library does no I/O.
+// built-in tunes. All file handling lives here; the library does no I/O.
 #include "bundle_source.h"
 #include "compile.h"
 #include "lint/lint.h"
