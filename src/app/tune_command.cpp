@@ -93,8 +93,9 @@ int run_tune_command(const Options& o, std::FILE* err) {
     player.rate_toggle = 0;
     start_tune(player, block);
 
-    // The VGM loops from the frame whose tick first plays the position the song comes back to,
-    // when the run gets as far as the return.
+    // The VGM loops from the frame whose tick first plays the position the song comes back to
+    // until the frame whose tick plays it again, when the run gets as far as the return; the file
+    // ends there.
     const SongLoop loop = song_loop(src->bytes, rate);
     const bool loops = frames >= loop.return_frame;
 
@@ -103,11 +104,12 @@ int run_tune_command(const Options& o, std::FILE* err) {
     std::signal(SIGTERM, request_stop);
     for (std::uint64_t f = 0; f < frames && !stop_requested; ++f) {
         wait_retrace(*vga_port);
-        if (loops && f + 1 == loop.loop_frame) {
-            audio->mark_loop_at_frame(realtime ? realtime->frame() : headless_vga.frame());
-        }
+        const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
+        if (loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
+        if (loops && f + 1 == loop.return_frame) audio->mark_loop_end_at_frame(frame);
         player_clock_frame(player);
     }
+    audio->end_of_run_writes();
     player_stop(player);
     // The last frame's samples are rendered when the next retrace begins: let it begin, so the
     // files hold whole frames (the stop's writes included).

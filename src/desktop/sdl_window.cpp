@@ -6,7 +6,7 @@
 #include "desktop/sdl_window.h"
 
 #include "desktop/sdl_keys.h"
-#include "desktop/window_layout.h"
+#include "gfx/picture_layout.h"
 #include "platform/video_state.h"
 
 #include <SDL.h>
@@ -185,13 +185,7 @@ SDL_Texture* SdlWindow::prescaled_texture(int w, int h) {
 }
 
 void SdlWindow::present(const VideoState& video) {
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        const std::uint8_t* c = &video.dac[static_cast<std::size_t>(i) * 3];
-        colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(c[0])} << 16 |
-                     std::uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
-    }
-    for (std::size_t i = 0; i < SCREEN_BYTES; ++i) frame_[i] = colours[video.screen[i]];
+    frame_colours(video, frame_.data());
     if (renderer_) {
         present_by_renderer();
     } else {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "desktop/desktop.h"
-#include "desktop/window_scale.h"
+#include "gfx/picture_scale.h"
 #include "platform/frame_observer.h"
 #include "platform/pc_keyboard.h"
 #include "platform/vga_port.h"

@@ -50,6 +50,14 @@ void AudioOutputs::mark_loop_at_frame(std::uint32_t frame) {
     if (vgm_) vgm_->mark_loop(frame_start_sample(frame));
 }
 
+void AudioOutputs::mark_loop_end_at_frame(std::uint32_t frame) {
+    if (vgm_) vgm_->mark_loop_end(frame_start_sample(frame));
+}
+
+void AudioOutputs::end_of_run_writes() {
+    if (vgm_) vgm_->end_of_run_writes();
+}
+
 void AudioOutputs::finish() {
     if (finished_) return;
     finished_ = true;

@@ -29,6 +29,10 @@ class AudioOutputs {
 
     // The VGM loop starts at the chip sample where display frame `frame` begins.
     void mark_loop_at_frame(std::uint32_t frame);
+    // ... and ends where display frame `frame` begins; the stream stops there.
+    void mark_loop_end_at_frame(std::uint32_t frame);
+    // The chip writes from here on close the run (see VgmWriter::end_of_run_writes).
+    void end_of_run_writes();
     // Completes the files; throws OutputError when one cannot be completed. Safe to call more
     // than once.
     void finish();

@@ -1,10 +1,12 @@
-// VGM output: commands streamed after a header-sized gap, then the end command, the GD3 tags,
-// and the header written last over the gap.
+// VGM output: the command stream kept in memory, then at the close the header, the commands (with
+// the loop's restoring writes at the loop offset), the end command and the GD3 tags, written in
+// one go and checked.
 #include "outputs/vgm_writer.h"
 
-#include <array>
-#include <stdexcept>
-#include <vector>
+#include "outputs/png_frames.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace md {
 namespace {
@@ -24,23 +26,47 @@ void put_tag(std::vector<unsigned char>& out, const std::string& text) {
     out.push_back(0);
 }
 
+bool is_timer_register(int r) {
+    return r >= 0x02 && r <= 0x04;
+}
+
+bool is_key_register(int r) {
+    return (r >= 0xB0 && r <= 0xB8) || r == 0xBD;
+}
+
+// Room for a few minutes of a busy tune, so that the frame loop rarely grows the buffer.
+constexpr std::size_t INITIAL_COMMAND_BYTES = 1 << 20;
+
 } // namespace
 
+void append_register_restore(const std::array<std::uint8_t, 256>& now,
+                             const std::array<std::uint8_t, 256>& wanted,
+                             std::vector<std::uint8_t>& out) {
+    auto restore = [&](int r) {
+        if (now[r] == wanted[r] || is_timer_register(r)) return;
+        out.insert(out.end(), {0x5A, static_cast<std::uint8_t>(r), wanted[r]});
+    };
+    restore(0x01);
+    for (int r = 0x02; r < 256; ++r)
+        if (!is_key_register(r)) restore(r);
+    for (int r = 0x02; r < 256; ++r)
+        if (is_key_register(r)) restore(r);
+}
+
 VgmWriter::VgmWriter(const std::string& path, const std::string& title, const std::string& author)
-    : title_(title), author_(author) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw std::runtime_error("cannot write " + path);
-    std::array<unsigned char, VGM_HEADER_BYTES> gap{};
-    std::fwrite(gap.data(), 1, gap.size(), file_);
+    : file_(path), title_(title), author_(author) {
+    out_ = std::fopen(file_.temp_path().c_str(), "wb");
+    if (out_ == nullptr) throw OutputError{output_failure(path, std::strerror(errno))};
+    commands_.reserve(INITIAL_COMMAND_BYTES);
 }
 
 VgmWriter::~VgmWriter() {
-    close();
-}
-
-void VgmWriter::put(std::uint8_t byte) {
-    std::fputc(byte, file_);
-    ++bytes_;
+    try {
+        close();
+    } catch (const OutputError&) {
+        // Only while another failure unwinds the run: that one is reported; the file is removed.
+    }
+    if (out_ != nullptr) std::fclose(out_);
 }
 
 void VgmWriter::wait_until(std::uint64_t sample) {
@@ -64,26 +90,59 @@ void VgmWriter::wait_until(std::uint64_t sample) {
     }
 }
 
-void VgmWriter::register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) {
-    if (file_ == nullptr) return;
-    wait_until(sample);
+void VgmWriter::put_write(std::uint8_t reg, std::uint8_t value) {
     put(0x5A); // YM3812 write
     put(reg);
     put(value);
+    registers_[reg] = value;
+}
+
+void VgmWriter::register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) {
+    if (out_ == nullptr || phase_ == Phase::LoopEnded) return;
+    if (phase_ != Phase::Closing) wait_until(sample);
+    put_write(reg, value);
 }
 
 void VgmWriter::mark_loop(std::uint64_t sample) {
-    if (file_ == nullptr || looped_) return;
+    if (out_ == nullptr || phase_ != Phase::Before) return;
     wait_until(sample);
-    looped_ = true;
-    loop_offset_ = VGM_HEADER_BYTES + bytes_;
+    phase_ = Phase::Looping;
+    loop_at_ = commands_.size();
     loop_waited_ = waited_;
+    loop_registers_ = registers_;
+}
+
+void VgmWriter::mark_loop_end(std::uint64_t sample) {
+    if (out_ == nullptr || phase_ != Phase::Looping) return;
+    wait_until(sample);
+    phase_ = Phase::LoopEnded;
+    loop_end_waited_ = waited_;
+}
+
+void VgmWriter::end_of_run_writes() {
+    if (phase_ == Phase::LoopEnded) phase_ = Phase::Closing;
 }
 
 void VgmWriter::close(std::uint64_t end_sample) {
-    if (file_ == nullptr) return;
-    wait_until(end_sample);
-    put(0x66); // end of data
+    if (out_ == nullptr) return;
+    const bool looped = phase_ == Phase::LoopEnded || phase_ == Phase::Closing;
+    if (!looped) wait_until(end_sample);
+    try {
+        write_file();
+    } catch (const OutputError&) {
+        std::fclose(out_);
+        out_ = nullptr;
+        throw;
+    }
+}
+
+void VgmWriter::write_file() {
+    const bool looped = phase_ == Phase::LoopEnded || phase_ == Phase::Closing;
+    // Each pass of the loop starts from the registers of the first: the end of the stream leaves
+    // them as the closing reset does, and these writes at the loop offset put back what differs.
+    std::vector<std::uint8_t> restore;
+    if (looped) append_register_restore(registers_, loop_registers_, restore);
+    const std::size_t data_bytes = commands_.size() + restore.size() + 1;
 
     std::vector<unsigned char> tags;
     put_tag(tags, title_);      // track name
@@ -100,26 +159,41 @@ void VgmWriter::close(std::uint64_t end_sample) {
     std::array<unsigned char, 12> gd3{'G', 'd', '3', ' '};
     put_u32(&gd3[4], 0x100);
     put_u32(&gd3[8], static_cast<std::uint32_t>(tags.size()));
-    std::fwrite(gd3.data(), 1, gd3.size(), file_);
-    std::fwrite(tags.data(), 1, tags.size(), file_);
 
-    std::uint32_t gd3_offset = VGM_HEADER_BYTES + bytes_;
-    std::uint32_t file_bytes = gd3_offset + static_cast<std::uint32_t>(gd3.size() + tags.size());
+    const auto gd3_offset = static_cast<std::uint32_t>(VGM_HEADER_BYTES + data_bytes);
+    const auto file_bytes = gd3_offset + static_cast<std::uint32_t>(gd3.size() + tags.size());
     std::array<unsigned char, VGM_HEADER_BYTES> h{'V', 'g', 'm', ' '};
     put_u32(&h[0x04], file_bytes - 0x04);
     put_u32(&h[0x08], 0x151);
     put_u32(&h[0x14], gd3_offset - 0x14);
     put_u32(&h[0x18], static_cast<std::uint32_t>(waited_));
-    if (looped_) {
-        put_u32(&h[0x1C], loop_offset_ - 0x1C);
-        put_u32(&h[0x20], static_cast<std::uint32_t>(waited_ - loop_waited_));
+    if (looped) {
+        put_u32(&h[0x1C], static_cast<std::uint32_t>(VGM_HEADER_BYTES + loop_at_ - 0x1C));
+        put_u32(&h[0x20], static_cast<std::uint32_t>(loop_end_waited_ - loop_waited_));
     }
     put_u32(&h[0x34], VGM_HEADER_BYTES - 0x34);
     put_u32(&h[0x50], 3579545); // YM3812 clock
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h.data(), 1, h.size(), file_);
-    std::fclose(file_);
-    file_ = nullptr;
+
+    const std::size_t split = looped ? loop_at_ : commands_.size();
+    const std::uint8_t end = 0x66;
+    bool ok = true;
+    auto write = [&](const void* bytes, std::size_t n) {
+        ok = ok && std::fwrite(bytes, 1, n, out_) == n;
+    };
+    write(h.data(), h.size());
+    write(commands_.data(), split);
+    write(restore.data(), restore.size());
+    write(commands_.data() + split, commands_.size() - split);
+    write(&end, 1);
+    write(gd3.data(), gd3.size());
+    write(tags.data(), tags.size());
+    ok = std::fflush(out_) == 0 && ok;
+    const int error = errno;
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (!ok || !closed)
+        throw OutputError{output_failure(file_.final_path(), std::strerror(ok ? errno : error))};
+    file_.commit();
 }
 
 } // namespace md

@@ -1,5 +1,5 @@
 // Where the picture goes in windows of many sizes, and the sharp scaling factors.
-#include "desktop/window_layout.h"
+#include "gfx/picture_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Scaling the frame on the CPU: whole enlargements copy pixels exactly, the sharp 3x keeps every
 // pixel one size with blended seams only, and the smooth filter blends neighbours.
-#include "desktop/window_scale.h"
+#include "gfx/picture_scale.h"
 #include "platform/vga_port.h"
 
 #include <gtest/gtest.h>

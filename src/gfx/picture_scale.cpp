@@ -1,9 +1,10 @@
 // Separable filtering: each frame row that the output needs is scaled across once into one of two
 // row buffers, and each output row is a copy of one of them or a blend of both. Rows inside one
 // enlarged pixel are plain copies, so sharp scaling costs little more than a copy of the output.
-#include "desktop/window_scale.h"
+#include "gfx/picture_scale.h"
 
 #include "platform/vga_port.h"
+#include "platform/video_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,16 @@ const std::uint32_t* scaled_row(FrameScaler& s, const std::uint32_t* frame, int 
 }
 
 } // namespace
+
+void frame_colours(const VideoState& video, std::uint32_t* frame) {
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const std::uint8_t* c = &video.dac[static_cast<std::size_t>(i) * 3];
+        colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(c[0])} << 16 |
+                     std::uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
+    }
+    for (std::size_t i = 0; i < SCREEN_BYTES; ++i) frame[i] = colours[video.screen[i]];
+}
 
 void fit_scaler(FrameScaler& s, int w, int h, Prescale prescale) {
     if (s.w == w && s.h == h && s.prescale == prescale) return;

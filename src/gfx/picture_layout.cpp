@@ -1,5 +1,5 @@
 // The picture rectangle and the sharp enlargement factors: integer arithmetic on window sizes.
-#include "desktop/window_layout.h"
+#include "gfx/picture_layout.h"
 
 #include "platform/vga_port.h"
 

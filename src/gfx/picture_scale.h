@@ -1,16 +1,18 @@
 // The 320x200 frame, in 32-bit colour, scaled on the CPU into a rectangle of any size: enlarged
 // without filtering by whole factors, then filtered to the rectangle (the sharp pixels of
 // sharp_prescale; with factors 1 x 1, plain bilinear filtering). For windows where the graphics
-// driver draws in software anyway. The tables follow the rectangle's size and are rebuilt only
-// when it changes; the scaling itself allocates nothing.
+// driver draws in software anyway, and for the video and cover pictures. The tables follow the
+// rectangle's size and are rebuilt only when it changes; the scaling itself allocates nothing.
 #pragma once
 
-#include "desktop/window_layout.h"
+#include "gfx/picture_layout.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace md {
+
+struct VideoState;
 
 // Where each output column or row samples the frame: two frame pixels and the weight of the
 // second, 0..256.
@@ -26,6 +28,9 @@ struct FrameScaler {
     std::vector<std::uint32_t> row_a, row_b; // two frame rows scaled across
     int row_a_source = -1, row_b_source = -1;
 };
+
+// The frame as the display shows it: each screen byte through the DAC, as 0xFFRRGGBB.
+void frame_colours(const VideoState& video, std::uint32_t* frame);
 
 // Fits the scaler to a w x h rectangle and the given enlargement.
 void fit_scaler(FrameScaler& scaler, int w, int h, Prescale prescale);
