@@ -34,7 +34,7 @@ void BM_ShowInWindow(benchmark::State& state) {
         parse_command_line({"--frames", std::to_string(frames), "--hundredths", "3"});
     for (auto _ : state) {
         try {
-            WindowRig rig(*musicdisk_desktop(), p.options, stdout, stderr);
+            WindowRig rig(sdl_desktop(), p.options, stdout, stderr);
             LeadProbe probe(rig.vga, 700);
             rig.vga.attach(probe);
             const std::clock_t cpu = std::clock();

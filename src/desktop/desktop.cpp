@@ -4,20 +4,23 @@
 #include "desktop/sdl_sound.h"
 #include "desktop/sdl_window.h"
 
+namespace md {
 namespace {
 
-std::unique_ptr<md::DesktopWindow> open_window(md::PcKeyboard& keyboard, bool smooth) {
-    return std::make_unique<md::SdlWindow>(keyboard, smooth);
+std::unique_ptr<DesktopWindow> open_window(PcKeyboard& keyboard, bool smooth) {
+    return std::make_unique<SdlWindow>(keyboard, smooth);
 }
 
-std::unique_ptr<md::SoundDevice> open_sound(std::string& error) {
-    return md::open_sdl_sound(error);
+std::unique_ptr<SoundDevice> open_sound(std::string& error) {
+    return open_sdl_sound(error);
 }
 
-constexpr md::Desktop DESKTOP{&open_window, &open_sound};
+constexpr Desktop DESKTOP{&open_window, &open_sound};
 
 } // namespace
 
-extern "C" const md::Desktop* musicdisk_desktop() {
-    return &DESKTOP;
+const Desktop& sdl_desktop() {
+    return DESKTOP;
 }
+
+} // namespace md

@@ -1,6 +1,7 @@
 // The desktop room as the program sees it: a table of what it opens (the show's window, the sound
-// device) that the program reaches without including SDL. Only the desktop room fills the table;
-// a build without SDL has none.
+// device) that the program reaches without including SDL. The room is a library of its own that the
+// program loads only when a window or a sound device is asked for, so that headless runs never load
+// SDL and the libraries under it; a build without SDL has no such library.
 #pragma once
 
 #include "platform/frame_observer.h"
@@ -32,7 +33,11 @@ struct Desktop {
     std::unique_ptr<SoundDevice> (*open_sound)(std::string& error);
 };
 
-} // namespace md
+// The table, for what links the room directly (its library's entry, tests, benchmarks).
+const Desktop& sdl_desktop();
 
-// The desktop room's table.
-extern "C" const md::Desktop* musicdisk_desktop();
+// The desktop library's one exported function, `const Desktop* musicdisk_desktop()`, which returns
+// the table.
+inline constexpr const char* DESKTOP_ENTRY = "musicdisk_desktop";
+
+} // namespace md
