@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh [build|test]   (test adds what the test suite needs on top)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev)
+packages=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev
+  libsndfile1-dev libflac-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev)
 if [[ "${1:-build}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox xvfb xauth imagemagick bc time)
 fi
