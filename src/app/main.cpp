@@ -1,5 +1,6 @@
 // musicdisk's entry: parse the command line, run the chosen command, and turn the ways a run can
 // end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
+#include "app/album_command.h"
 #include "app/headless_rig.h"
 #include "app/info_command.h"
 #include "app/options.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
             return run_tune_command(o, stderr);
         case Command::Info:
             return run_info_command(o, stdout, stderr);
+        case Command::Album:
+            return run_album_command(o, stderr);
         case Command::Window:
             return run_show_window(o, stderr);
         }

@@ -2,6 +2,7 @@
 // value, its help line and how it is stored. Adding an option is adding a row.
 #include "app/options.h"
 
+#include "platform/audio_sink.h"
 #include "platform/key_script.h"
 
 #include <charconv>
@@ -17,6 +18,7 @@ enum CommandMask : unsigned {
     HEADLESS = 1u << static_cast<unsigned>(Command::Headless),
     TUNE = 1u << static_cast<unsigned>(Command::Tune),
     INFO = 1u << static_cast<unsigned>(Command::Info),
+    ALBUM = 1u << static_cast<unsigned>(Command::Album),
     SHOW = WINDOW | HEADLESS,
 };
 
@@ -108,10 +110,81 @@ std::string set_seconds(Options& o, const std::string& v) {
 
 std::string set_sample_rate(Options& o, const std::string& v) {
     std::uint32_t rate = 0;
-    if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
-        return "--sample-rate: '" + v + "' is not a rate 8000..192000";
+    if (v == "chip") {
+        rate = CHIP_FILE_RATE;
+    } else if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
+        return "--sample-rate: '" + v + "' is not a rate 8000..192000 or chip";
     }
     o.sample_rate = rate;
+    return {};
+}
+
+std::string set_format(Options& o, const std::string& v) {
+    const auto format = parse_sound_format(v);
+    if (!format) return "--format: '" + v + "' is not flac, opus, ogg, mp3 or wav";
+    o.album_format = *format;
+    return {};
+}
+
+std::string set_tunes(Options& o, const std::string& v) {
+    std::stringstream s(v);
+    std::string item;
+    o.album_tunes.clear();
+    while (std::getline(s, item, ',')) {
+        std::uint32_t n = 0;
+        if (!parse_uint(item, n) || n < 1 || n > 9) return "--tunes: '" + item + "' is not 1..9";
+        for (int t : o.album_tunes)
+            if (t == static_cast<int>(n)) return "--tunes: " + item + " is listed twice";
+        o.album_tunes.push_back(static_cast<int>(n));
+    }
+    if (o.album_tunes.empty()) return "--tunes: the list is empty";
+    return {};
+}
+
+std::string set_loops(Options& o, const std::string& v) {
+    std::uint32_t n = 0;
+    if (!parse_uint(v, n) || n < 1 || n > 100) return "--loops: '" + v + "' is not 1..100";
+    o.loops = static_cast<int>(n);
+    return {};
+}
+
+std::string set_fade(Options& o, const std::string& v) {
+    double seconds = -1;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds >= 0) ||
+        seconds > 600) {
+        return "--fade: '" + v + "' is not 0..600 seconds";
+    }
+    o.fade_seconds = seconds;
+    return {};
+}
+
+std::string set_video(Options& o, const std::string& v) {
+    const std::size_t dot = v.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : v.substr(dot);
+    if (ext != ".mp4" && ext != ".webm" && ext != ".mkv")
+        return "--video: '" + v + "' does not end in .mp4, .webm or .mkv";
+    o.video_file = v;
+    return {};
+}
+
+std::string set_video_size(Options& o, const std::string& v) {
+    const std::size_t x = v.find('x');
+    std::uint32_t w = 0, h = 0;
+    if (x == std::string::npos || !parse_uint(v.substr(0, x), w) ||
+        !parse_uint(v.substr(x + 1), h) || w < 320 || h < 240 || w > 7680 || h > 4320 || w % 2 ||
+        h % 2) {
+        return "--video-size: '" + v + "' is not WxH, even, from 320x240 to 7680x4320";
+    }
+    o.video_width = static_cast<int>(w);
+    o.video_height = static_cast<int>(h);
+    return {};
+}
+
+std::string set_video_fps(Options& o, const std::string& v) {
+    std::uint32_t n = 0;
+    if (!parse_uint(v, n) || n < 1 || n > 70) return "--video-fps: '" + v + "' is not 1..70";
+    o.video_fps = static_cast<int>(n);
     return {};
 }
 
@@ -165,8 +238,20 @@ const std::vector<OptionRow>& option_table() {
              o.vgm_file = v;
              return std::string{};
          }},
-        {"--sample-rate", "R", SHOW | TUNE, "the WAV file's rate, 8000..192000, resampled",
+        {"--sample-rate", "R", SHOW | TUNE | ALBUM,
+         "the sound files' rate, 8000..192000 or chip (49716), resampled (album default: 44100 "
+         "for flac and wav, 48000 for the lossy formats)",
          set_sample_rate},
+        {"--video", "FILE", HEADLESS,
+         "the show as a video: .mp4 (H.264 + AAC) or .webm, .mkv (VP9 + Opus)", set_video},
+        {"--video-size", "WxH", HEADLESS, "the video's size (default 1440x1080)", set_video_size},
+        {"--video-fps", "N", HEADLESS,
+         "the video's frames a second, 1..70 (default 70: every frame)", set_video_fps},
+        {"--format", "F", ALBUM, "album: flac (default), opus, ogg, mp3 or wav", set_format},
+        {"--tunes", "LIST", ALBUM, "album: the tunes, e.g. 2,5 (default all nine)", set_tunes},
+        {"--loops", "N", ALBUM, "album: times the loop is played after the intro (default 2)",
+         set_loops},
+        {"--fade", "S", ALBUM, "album: seconds of fade-out after the loops (default 8)", set_fade},
         {"--seconds", "S", TUNE, "tune: play S seconds (70 frames a second)", set_seconds},
         {"--rate", "A,B", TUNE | INFO,
          "tune, info: the tick rate pair, frames between ticks (default: the tune's, or 2,2)",
@@ -209,6 +294,8 @@ std::string usage_text() {
          "                                   file; in real time with sound, or --headless\n"
          "  musicdisk info N|FILE [--rate A,B]\n"
          "                                   check a module and print its facts\n"
+         "  musicdisk album DIR [OPTIONS]    the tunes as tagged sound files in DIR, with a\n"
+         "                                   playlist and the cover\n"
          "  musicdisk --help                 this text\n"
          "options:\n";
     for (const OptionRow& row : option_table()) {
@@ -238,6 +325,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             return result;
         }
         o.module = args[i++];
+    } else if (i < args.size() && args[i] == "album") {
+        o.command = Command::Album;
+        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+            result.error = "album needs a folder to write the files into";
+            return result;
+        }
+        o.album_dir = args[i++];
     }
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -273,6 +367,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (o.frame_limit_given && o.seconds)
         result.error = "--frames and --seconds exclude each other";
+    std::string why;
+    if (o.command == Command::Album && o.sample_rate != 0 &&
+        !sound_format_takes_rate(o.album_format, o.sample_rate, why)) {
+        result.error = "--sample-rate " + std::to_string(o.sample_rate) + ": " + why;
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/desktop_link.h"
 #include "app/module_source.h"
+#include "app/stop_request.h"
 #include "chip/chip_bus.h"
 #include "music/module_info.h"
 #include "music/player_clock.h"
@@ -15,21 +16,11 @@
 
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 namespace md {
-namespace {
-
-volatile std::sig_atomic_t stop_requested = 0;
-
-void request_stop(int) {
-    stop_requested = 1;
-}
-
-} // namespace
 
 int run_tune_command(const Options& o, std::FILE* err) {
     std::string error;
@@ -99,10 +90,8 @@ int run_tune_command(const Options& o, std::FILE* err) {
     const SongLoop loop = song_loop(src->bytes, rate);
     const bool loops = frames >= loop.return_frame;
 
-    stop_requested = 0;
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
-    for (std::uint64_t f = 0; f < frames && !stop_requested; ++f) {
+    const StopRequest stop;
+    for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
         wait_retrace(*vga_port);
         const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
         if (loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
@@ -116,8 +105,6 @@ int run_tune_command(const Options& o, std::FILE* err) {
     const std::uint32_t last_frame = realtime ? realtime->frame() : headless_vga.frame();
     chip.retrace_begins(last_frame + 1, headless_vga.video()); // the chip reads no picture
     audio->finish();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     if (trace_file) std::fclose(trace_file);
     return 0;
 }
