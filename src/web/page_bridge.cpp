@@ -26,6 +26,9 @@ EM_JS(int, js_next_key, (char* name, int capacity), {
     stringToUTF8(e.code, name, capacity);
     return e.bits;
 });
+EM_JS(void, js_log_key, (unsigned frame, int make, int down), {
+    Module.page.logKey(frame, make, !!down);
+});
 EM_JS(void, js_show_ended, (int text_mode, const char* error), {
     Module.page.ended(!!text_mode, error ? UTF8ToString(error) : "");
 });
@@ -79,6 +82,10 @@ bool page_next_key(PageKeyEvent& event) {
     event.caps_lock = bits & 16;
     event.num_lock = bits & 32;
     return true;
+}
+
+void page_log_key(std::uint32_t frame, std::uint8_t make, bool down) {
+    js_log_key(frame, make, down ? 1 : 0);
 }
 
 void page_show_ended(bool text_mode, const char* error) {

@@ -31,6 +31,8 @@ struct PageKeyEvent {
     bool down, shift, ctrl, alt, caps_lock, num_lock;
 };
 bool page_next_key(PageKeyEvent& event);
+// A key stroke that reached the PC keyboard at `frame` (for the test hook's key log).
+void page_log_key(std::uint32_t frame, std::uint8_t make, bool down);
 // The show has ended: the console text stands in place of the picture, the sound stops.
 void page_show_ended(bool text_mode, const char* error);
 // One measured figure for the page's test hook.

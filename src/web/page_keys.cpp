@@ -6,7 +6,7 @@
 
 namespace md {
 
-void PageKeys::retrace_begins(std::uint32_t, const VideoState&) {
+void PageKeys::retrace_begins(std::uint32_t frame, const VideoState&) {
     PageKeyEvent e{};
     while (page_next_key(e)) {
         const KeyModifiers mods{e.shift, e.ctrl, e.alt, e.caps_lock, e.num_lock};
@@ -16,11 +16,13 @@ void PageKeys::retrace_begins(std::uint32_t, const VideoState&) {
             if (!down_[stroke->make]) continue;
             down_[stroke->make] = false;
             keyboard_.key_up(stroke->make);
+            page_log_key(frame, stroke->make, false);
             continue;
         }
         if (down_[stroke->make]) continue; // the browser's own repeat
         down_[stroke->make] = true;
         keyboard_.key_down(stroke->make, stroke->entry);
+        page_log_key(frame, stroke->make, true);
     }
 }
 

@@ -28,7 +28,7 @@ Module.page = (() => {
     const keys = [];
     const hashes = new Uint32Array(1 << 16); // the latest frames' hashes, by frame number
     const stats = { frame: 0, hash: 0, audioFrames: 0, rms: 0, missing: 0, posted: 0, stalls: 0,
-                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '' };
+                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '', keyLog: [] };
 
     const ready = audio.audioWorklet.addModule('sound_worklet.js').then(() => {
         node = new AudioWorkletNode(audio, 'show-sound', { outputChannelCount: [2] });
@@ -142,6 +142,8 @@ Module.page = (() => {
         get sharedRing() { return ring !== null; },
         get firstFrameMs() { return stats.firstFrameMs; },
         get chipSpeed() { return stats.chipSpeed; },
+        // The strokes that reached the PC keyboard: { frame, make, down }.
+        get keyLog() { return stats.keyLog.map((k) => Object.assign({}, k)); },
         get text() { return stats.text; },
         get error() { return stats.error; },
     });
@@ -171,6 +173,9 @@ Module.page = (() => {
             }
         },
         nextKey: () => keys.shift(),
+        logKey(frame, make, down) {
+            stats.keyLog.push({ frame, make, down });
+        },
         ended(textMode, error) {
             phase = 'ended';
             prompt.hidden = true;
