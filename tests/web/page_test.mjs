@@ -130,7 +130,14 @@ test('Down, Enter and Escape pressed on the page do what they do natively', asyn
     await waitForFrame(page, 300);
     await page.keyboard.press('Enter');
     await waitForFrame(page, 480);
-    await page.keyboard.press('Escape');
+    // Escape tapped: the press and the release in one task, so that they reach the same frame (two
+    // input events from the driver can straddle a retrace, and an Escape still down at the next
+    // frame is one held, which quits at once: the last test).
+    await page.evaluate(() => {
+        for (const type of ['keydown', 'keyup']) {
+            window.dispatchEvent(new KeyboardEvent(type, { code: 'Escape', key: 'Escape' }));
+        }
+    });
     await waitForEnd(page);
     const { keyLog } = await hook(page);
     assert.deepEqual(keyLog.map((k) => SCRIPT_NAMES[k.make] + (k.down ? '+' : '-')),
