@@ -2,7 +2,7 @@
 // bus with a frame's worth of register writes every 1/70 s, and that into a WAV file.
 #include "chip/chip_bus.h"
 #include "chip/opl2.h"
-#include "frontend/wav_writer.h"
+#include "outputs/sound_file.h"
 #include "platform/video_state.h"
 
 #include <benchmark/benchmark.h>
@@ -108,7 +108,8 @@ void BM_Bus_FramesWithWrites(benchmark::State& state) {
 BENCHMARK(BM_Bus_FramesWithWrites);
 
 void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
-    WavWriter wav("/tmp/musicdisk_chip_bench.wav");
+    SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav", "/tmp/musicdisk_chip_bench.wav",
+                        SoundFormat::Wav, 49716);
     run_bus_frames(state, wav);
 }
 BENCHMARK(BM_Bus_FramesIntoWavFile);

@@ -1,7 +1,7 @@
 // A whole headless show with the built-in content and no audio output: the intro, a minute of
 // menu with four tune switches, the exit and the end picture, on the virtual retrace clock.
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,8 @@ const char* const SCRIPT = "1000:tap:down,1001:tap:down,1010:tap:enter,"
                            "4000:tap:down,4001:tap:down,4010:tap:enter,4727:tap:esc";
 
 void BM_WholeShowHeadless(benchmark::State& state) {
-    const md::ParsedCommandLine parsed = md::parse_command_line({"--headless", "--input", SCRIPT});
+    const md::ParsedCommandLine parsed =
+        md::parse_command_line({"--headless", "--hundredths", "5", "--input", SCRIPT});
     std::FILE* out = std::fopen("/dev/null", "w");
     std::uint32_t frames = 0;
     for (auto _ : state) {

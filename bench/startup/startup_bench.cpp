@@ -1,8 +1,8 @@
 // Start-up time to the first frame, headless: in the process (the rig, the Show with its copies
 // of the content, start_up and the first intro frame up to the second retrace) and as a whole
 // process started from nothing (`musicdisk --headless --frames 1`: loading, the same work, exit).
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,8 @@ extern char** environ;
 namespace {
 
 void BM_StartUpToFirstFrame_InProcess(benchmark::State& state) {
-    const md::ParsedCommandLine parsed = md::parse_command_line({"--headless", "--frames", "1"});
+    const md::ParsedCommandLine parsed =
+        md::parse_command_line({"--headless", "--hundredths", "5", "--frames", "1"});
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         md::HeadlessRig rig(parsed.options, out);
@@ -29,8 +30,10 @@ BENCHMARK(BM_StartUpToFirstFrame_InProcess)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToFirstFrame_Process(benchmark::State& state) {
     char program[] = MUSICDISK_PROGRAM;
-    char headless[] = "--headless", frames[] = "--frames", one[] = "1";
-    char* argv[] = {program, headless, frames, one, nullptr};
+    // A fixed clock value: the slogan choice would otherwise wait on the real time of day.
+    char headless[] = "--headless", hundredths[] = "--hundredths", five[] = "5";
+    char frames[] = "--frames", one[] = "1";
+    char* argv[] = {program, headless, hundredths, five, frames, one, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -42,9 +42,13 @@ void draw_sprite(ImageView target, const Sprite& sprite, std::int16_t x, std::in
     const std::uint8_t* src = sprite.pixels + first_sprite_row * w;
     std::uint8_t* row = target.data() + offset;
     for (int r = 0; r < rows; ++r, src += w, row += IMAGE_PITCH) {
+        // A select rather than a branch: every byte of the row is written back (unchanged where
+        // the sprite is transparent or the target is at or above the threshold), so the loop has
+        // no data-dependent jumps and the compiler turns it into vector compares and blends.
         for (int c = 0; c < w; ++c) {
             const std::uint8_t s = src[c];
-            if (s != 0 && row[c] < threshold) row[c] = s;
+            const std::uint8_t d = row[c];
+            row[c] = (s != 0 && d < threshold) ? s : d;
         }
     }
 }

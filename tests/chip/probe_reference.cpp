@@ -93,8 +93,8 @@ std::string reference_folder() {
     return "";
 }
 
-std::vector<ProbeWrite> read_probe_log(const std::string& path) {
-    std::vector<ProbeWrite> writes;
+ProbeLog read_probe_log(const std::string& path) {
+    ProbeLog log;
     std::ifstream in(path);
     std::string line;
     std::uint64_t frame_start = 0, k = 0;
@@ -102,14 +102,15 @@ std::vector<ProbeWrite> read_probe_log(const std::string& path) {
         unsigned frame = 0, reg = 0, value = 0;
         if (std::sscanf(line.c_str(), "frame %u", &frame) == 1) {
             frame_start = (static_cast<std::uint64_t>(frame) - 1) * 49716 / 70;
+            log.frames = frame;
             k = 0;
         } else if (std::sscanf(line.c_str(), "opl %x %x", &reg, &value) == 2) {
-            writes.push_back({frame_start + 2 * k, static_cast<std::uint8_t>(reg),
-                              static_cast<std::uint8_t>(value)});
+            log.writes.push_back({frame_start + 2 * k, static_cast<std::uint8_t>(reg),
+                                  static_cast<std::uint8_t>(value)});
             ++k;
         }
     }
-    return writes;
+    return log;
 }
 
 std::vector<std::int16_t> read_wav_samples(const std::string& path) {
@@ -169,7 +170,13 @@ Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<
         long j = i - lag;
         return (j >= 0 && j < n) ? static_cast<double>(ours[static_cast<std::size_t>(j)]) : 0.0;
     };
-    Agreement best{-std::numeric_limits<double>::infinity(), 0, 0.0, 0.0};
+    std::size_t same = 0;
+    for (long i = 0; i < n; ++i)
+        same += reference[static_cast<std::size_t>(i)] == ours[static_cast<std::size_t>(i)];
+    const double identical = n == 0 ? 1.0 : static_cast<double>(same) / static_cast<double>(n);
+    if (same == static_cast<std::size_t>(n))
+        return {std::numeric_limits<double>::infinity(), 0, 1.0, 1.0, 1.0};
+    Agreement best{-std::numeric_limits<double>::infinity(), 0, 0.0, identical, 0.0};
     // Lags nearest 0 first, so that a tie keeps the smaller one.
     for (int k = 0; k <= 2 * max_lag; ++k) {
         int lag = (k & 1) ? (k + 1) / 2 : -(k / 2);
@@ -191,7 +198,7 @@ Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<
             snr = -std::numeric_limits<double>::infinity();
         else
             snr = 10.0 * std::log10(rr / error);
-        if (snr > best.snr_db || k == 0) best = {snr, lag, gain, 0.0};
+        if (snr > best.snr_db || k == 0) best = {snr, lag, gain, identical, 0.0};
     }
     std::vector<double> r(static_cast<std::size_t>(n)), o(static_cast<std::size_t>(n));
     for (long i = 0; i < n; ++i) {

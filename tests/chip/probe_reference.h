@@ -17,8 +17,12 @@ struct ProbeWrite {
     std::uint8_t value;
 };
 
-// Samples in a probe: 140 frames of 49716 / 70.
-inline constexpr std::size_t PROBE_SAMPLES = 99432;
+struct ProbeLog {
+    std::vector<ProbeWrite> writes;
+    std::uint32_t frames = 0; // the last frame line's number
+    // Samples the log spans: its frames of 49716 / 70, the fraction carried.
+    std::size_t samples() const { return static_cast<std::size_t>(frames) * 49716 / 70; }
+};
 
 // The chip's free-running counters in the reference at its first output sample, as this core
 // counts them (envelope counter, tremolo counter, vibrato counter).
@@ -31,7 +35,7 @@ inline constexpr std::uint32_t PROBE_VIBRATO_START = 111;
 std::string reference_folder();
 
 // Reads a probe log: write k of frame N lands at floor((N - 1) * 49716 / 70) + 2k.
-std::vector<ProbeWrite> read_probe_log(const std::string& path);
+ProbeLog read_probe_log(const std::string& path);
 // Reads a mono 16-bit PCM WAV's samples; empty on any error.
 std::vector<std::int16_t> read_wav_samples(const std::string& path);
 
@@ -45,6 +49,7 @@ struct Agreement {
     double snr_db;               // infinity when identical after alignment
     int lag;                     // ours delayed by this many samples fits best
     double gain;                 // least-squares gain applied to ours
+    double identical;            // share of samples equal at lag 0, 0..1
     double spectral_correlation; // of the windowed magnitude spectra, 1 = identical shape
 };
 
