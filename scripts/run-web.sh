@@ -10,7 +10,6 @@ scripts/deps.sh build
 scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} # emcc finds its acorn there
 echo "musicdisk: building the web page in build-web/"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null 2>&1 ||
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web -j "$(nproc)"
 exec node scripts/serve-web.mjs build-web/src/web/site "$@"

@@ -22,7 +22,7 @@ echo "musicdisk: building the web page in build-web/ (emscripten)"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} # emcc finds its acorn there
 program=$(ls build/src/*/musicdisk | head -n 1)
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DMUSICDISK_TESTS=ON \
-  -DMUSICDISK_HOST_TOOLS="$PWD/build" -DMUSICDISK_NATIVE_PROGRAM="$PWD/$program" >/dev/null 2>&1
+  -DMUSICDISK_HOST_TOOLS="$PWD/build" -DMUSICDISK_NATIVE_PROGRAM="$PWD/$program" >/dev/null
 cmake --build build-web -j "$jobs"
 if [[ ! -d tests/web/node_modules/playwright-core ]]; then
   echo "musicdisk: installing the browser tests' driver (npm ci in tests/web)"
