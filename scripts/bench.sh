@@ -14,7 +14,7 @@ scripts/deps.sh test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMUSICDISK_TESTS=OFF -DMUSICDISK_BENCH=ON \
   -DMUSICDISK_SDL=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
-bin=build-bench/src/frontend/musicdisk
+bin=build-bench/src/app/musicdisk
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 

@@ -7,4 +7,4 @@ scripts/deps.sh build
 echo "musicdisk: building in build/"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUSICDISK_SDL=ON >/dev/null
 cmake --build build -j "$(nproc)" --target musicdisk
-exec build/src/frontend/musicdisk "$@"
+exec build/src/app/musicdisk "$@"

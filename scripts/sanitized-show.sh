@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:?usage: scripts/sanitized-show.sh BUILD_DIR}"
-program="$build/src/frontend/musicdisk"
+program="$build/src/app/musicdisk"
 trace="$build/sanitized-show-trace.txt"
 
 escape=2400

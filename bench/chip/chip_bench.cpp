@@ -2,7 +2,7 @@
 // bus with a frame's worth of register writes every 1/70 s, and that into a WAV file.
 #include "chip/chip_bus.h"
 #include "chip/opl2.h"
-#include "frontend/sound_file.h"
+#include "outputs/sound_file.h"
 #include "platform/video_state.h"
 
 #include <benchmark/benchmark.h>

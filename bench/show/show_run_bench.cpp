@@ -1,7 +1,7 @@
 // A whole headless show with the built-in content and no audio output: the intro, a minute of
 // menu with four tune switches, the exit and the end picture, on the virtual retrace clock.
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Start-up time to the first frame, headless: in the process (the rig, the Show with its copies
 // of the content, start_up and the first intro frame up to the second retrace) and as a whole
 // process started from nothing (`musicdisk --headless --frames 1`: loading, the same work, exit).
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 // lead_end_ms, the smoothed sound lead (sound queued ahead of the device at a retrace) ten seconds
 // in and at the end, so drift_ms is how far sound and picture moved apart; missing, padded and
 // dropped samples; cpu_percent of one core for the whole process.
-#include "frontend/options.h"
-#include "frontend/sdl_rig.h"
+#include "app/options.h"
+#include "app/window_rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ void BM_ShowInWindow(benchmark::State& state) {
         parse_command_line({"--frames", std::to_string(frames), "--hundredths", "3"});
     for (auto _ : state) {
         try {
-            WindowRig rig(p.options, stdout, stderr);
+            WindowRig rig(sdl_desktop(), p.options, stdout, stderr);
             LeadProbe probe(rig.vga, 700);
             rig.vga.attach(probe);
             const std::clock_t cpu = std::clock();

@@ -1,6 +1,6 @@
 // The CPU scaler of the window mode: one frame scaled into picture rectangles of a window and of
 // common screens, sharp and smooth. (The window mode in real time is window_realtime.)
-#include "frontend/window_scale.h"
+#include "gfx/picture_scale.h"
 #include "platform/vga_port.h"
 
 #include <benchmark/benchmark.h>

@@ -114,8 +114,12 @@ describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
     for (int n = 0; n < 16; ++n)
         if (effects[n]) effect_list.push_back(n);
 
-    char duration[32];
+    char duration[32], loop_text[64];
     std::snprintf(duration, sizeof duration, "%.2f", song_duration_seconds(bytes, rate));
+    const SongLoop loop = song_loop(bytes, rate);
+    std::snprintf(loop_text, sizeof loop_text, "%.2f s a pass, from %.2f s",
+                  static_cast<double>(loop.return_frame - loop.loop_frame) / FRAMES_PER_SECOND,
+                  static_cast<double>(loop.loop_frame - 1) / FRAMES_PER_SECOND);
     return {
         {"title", text_field(bytes, TITLE_OFFSET)},
         {"author", text_field(bytes, AUTHOR_OFFSET)},
@@ -125,6 +129,7 @@ describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
         {"instruments used", number_list(instrument_list)},
         {"effects used", number_list(effect_list)},
         {"duration", duration},
+        {"loop", loop_text},
     };
 }
 

@@ -28,7 +28,7 @@ SongLoop song_loop(std::span<const std::uint8_t> bytes, TickRatePair rate);
 // Seconds of play before the song first comes back: the return_frame - 1 frames played before.
 double song_duration_seconds(std::span<const std::uint8_t> bytes, TickRatePair rate);
 // "name: value" facts in order: title, author, song length, patterns, tracks, instruments used,
-// effects used, duration.
+// effects used, duration, loop (the length of one pass and where it starts).
 std::vector<std::pair<std::string, std::string>>
 describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate);
 

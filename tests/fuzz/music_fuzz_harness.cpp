@@ -96,7 +96,7 @@ bool fuzz_one_module(std::span<const std::uint8_t> bytes) {
     chip.expect_probe();
     player_stop(player);
     const auto facts = describe_module(bytes, {1, 1});
-    if (facts.size() != 8) broken("describe_module gave the wrong number of facts");
+    if (facts.size() != 9) broken("describe_module gave the wrong number of facts");
     return true;
 }
 

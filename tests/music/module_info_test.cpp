@@ -117,7 +117,7 @@ TEST(DescribeModule, FactsInOrder) {
         .track_padded(9, {note_event(1, 1, 12, 2, 5)}); // pattern 2 is never played
     const test::Bytes bytes = b.build();
     const auto facts = describe_module(bytes, {2, 2});
-    ASSERT_EQ(facts.size(), 8u);
+    ASSERT_EQ(facts.size(), 9u);
     const std::vector<std::pair<std::string, std::string>> expected_head{
         {"title", "Northern Lights"},
         {"author", "A. Composer"},
@@ -132,6 +132,13 @@ TEST(DescribeModule, FactsInOrder) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.2f", (2.0 * (12 + 3 * (3 * 64 - 1)) - 1) / 70.0);
     EXPECT_EQ(facts[7].second, expected);
+    // One pass from the frame that first plays the returning position (song_loop's own tests
+    // check those frames).
+    const SongLoop loop = song_loop(bytes, {2, 2});
+    std::snprintf(expected, sizeof expected, "%.2f s a pass, from %.2f s",
+                  (loop.return_frame - loop.loop_frame) / 70.0, (loop.loop_frame - 1) / 70.0);
+    EXPECT_EQ(facts[8].first, "loop");
+    EXPECT_EQ(facts[8].second, expected);
 }
 
 TEST(DescribeModule, TextsStopAtTheFieldEndAndShowOddBytesAsMarks) {

@@ -1,6 +1,6 @@
 // The whole show on the built-in resource set through the headless runner.
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 #include "res/resources.h"
 #include "show_run.h"
 

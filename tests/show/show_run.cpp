@@ -1,7 +1,7 @@
 #include "show_run.h"
 
-#include "frontend/headless_rig.h"
-#include "frontend/options.h"
+#include "app/headless_rig.h"
+#include "app/options.h"
 #include "platform/frame_observer.h"
 
 #include "support/temp_path.h"

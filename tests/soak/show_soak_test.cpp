@@ -6,7 +6,7 @@
 #include "show_watch.h"
 #include "soak_length.h"
 
-#include "frontend/headless_rig.h"
+#include "app/headless_rig.h"
 #include "show/builtin_content.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,14 @@
 // tunec: the tune notation's command-line tool. Compiles notation to modules, decompiles modules
-// to notation, draws piano rolls and writes the generated source of the built-in tunes. All file
-// handling lives here; the library does no I/O.
+// to notation, draws piano rolls, lints tunes by ear and writes the generated source of the
+// built-in tunes. All file handling lives here; the library does no I/O.
 #include "bundle_source.h"
 #include "compile.h"
+#include "lint/lint.h"
+#include "lint/set_checks.h"
+#include "lint_input.h"
 #include "module_read.h"
 #include "module_write.h"
+#include "music/module_check.h"
 #include "notation_write.h"
 #include "piano_roll.h"
 #include "play_order.h"
@@ -25,6 +29,7 @@ const char* USAGE = "usage: tunec compile SOURCE.tune -o MODULE [--tempo N]\n"
                     "       tunec decompile MODULE -o SOURCE.tune\n"
                     "       tunec roll SOURCE.tune|MODULE -o PICTURE.png [--tempo N]\n"
                     "       tunec info SOURCE.tune|MODULE [--tempo N]\n"
+                    "       tunec lint [--set] [--tempo N] SOURCE.tune|MODULE ...\n"
                     "       tunec bundle -o OUT.cpp [--modules DIR] NUMBER:TEMPO:SOURCE.tune ...\n";
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -69,6 +74,7 @@ struct Args {
     std::vector<std::string> positional;
     std::string output, modules_dir;
     std::optional<int> tempo;
+    bool set = false;
     bool ok = true;
 };
 
@@ -83,6 +89,8 @@ Args parse_args(int argc, char** argv) {
             a.modules_dir = argv[++i];
         } else if (s == "--tempo" && has_value) {
             a.tempo = std::atoi(argv[++i]);
+        } else if (s == "--set") {
+            a.set = true;
         } else if (!s.empty() && s[0] == '-') {
             a.ok = false;
         } else {
@@ -167,6 +175,46 @@ int run_info(const Args& a) {
     return 0;
 }
 
+// Plays each tune through the player and chip and prints what a listener would hear; status 1
+// when any tune has a hard finding or does not load. The tick rate is the tune's tempo mark's
+// unless --tempo gives one. With --set the tunes are compared with each other as well.
+int run_lint(const Args& a) {
+    if (a.positional.empty()) return 2;
+    bool ok = true, clean = true;
+    std::vector<md::lint::TuneReport> reports;
+    for (const std::string& path : a.positional) {
+        auto tune = load_tune(path);
+        if (!tune) {
+            ok = false;
+            continue;
+        }
+        WriteResult written = write_module(*tune, path);
+        print(written.errors, "error");
+        if (!written.errors.empty()) {
+            ok = false;
+            continue;
+        }
+        if (const md::ModuleCheck check = md::validate_module(written.bytes); !check.ok) {
+            std::cerr << path << ": error: " << check.message << "\n";
+            ok = false;
+            continue;
+        }
+        const int rate = a.tempo.value_or(tempo_mark(*tune).value_or(35));
+        const md::lint::TuneReport report =
+            md::lint::lint_tune(written.bytes, rate_pair_for(rate), path);
+        std::fputs(md::lint::format_report(report).c_str(), stdout);
+        std::fflush(stdout);
+        clean = clean && !md::lint::has_hard_findings(report);
+        reports.push_back(report);
+    }
+    if (a.set) {
+        std::fputs(
+            md::lint::format_set_report(md::lint::check_set(reports), reports.size()).c_str(),
+            stdout);
+    }
+    return ok && clean ? 0 : 1;
+}
+
 // Each argument is NUMBER:TEMPO:PATH, the tune's place in the menu (1..9), the ticks per second
 // its tempo mark must name and its source.
 int run_bundle(const Args& a) {
@@ -212,6 +260,7 @@ int main(int argc, char** argv) {
         if (command == "bundle") status = run_bundle(args);
         if (command == "roll") status = run_roll(args);
         if (command == "info") status = run_info(args);
+        if (command == "lint") status = run_lint(args);
     }
     if (status == 2) std::cerr << USAGE;
     return status;

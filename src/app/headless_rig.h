@@ -1,0 +1,53 @@
+// Everything a headless run of the show needs, assembled from the options: the virtual-clock
+// adapter, the scripted keyboard, the DOS services, the FM chip's stand-in, the trace decorators
+// and the frame outputs. Tests build one to run the show end to end and inspect what it did.
+#pragma once
+
+#include "app/options.h"
+#include "chip/chip_bus.h"
+#include "outputs/audio_outputs.h"
+#include "outputs/png_frames.h"
+#include "outputs/run_trace.h"
+#include "platform/headless_dos.h"
+#include "platform/headless_vga.h"
+#include "platform/key_script.h"
+#include "platform/pc_keyboard.h"
+#include "show/show_content.h"
+#include "show/show_state.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace md {
+
+class HeadlessRig {
+  public:
+    // `out` receives what the program prints. Throws OutputError when an output cannot be opened.
+    HeadlessRig(const Options& options, std::FILE* out);
+    ~HeadlessRig();
+    HeadlessRig(const HeadlessRig&) = delete;
+    HeadlessRig& operator=(const HeadlessRig&) = delete;
+
+    // The ports the show drives (through the trace decorators when tracing).
+    Ports ports();
+
+    HeadlessVga vga;
+    PcKeyboard keyboard;
+    HeadlessDos dos;
+    ChipBus chip; // the emulated FM chip on its timed bus
+
+  private:
+    KeyScript script_;
+    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
+    std::optional<PngFrames> png_;
+    std::optional<AudioOutputs> audio_; // after chip: completed before the chip goes
+};
+
+// Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
+// limit stopped it.
+int run_show_headless(HeadlessRig& rig);
+// The same with other content (tests run the show on small content of the resource formats).
+int run_show_headless(HeadlessRig& rig, const ShowContent& content);
+
+} // namespace md

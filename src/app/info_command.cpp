@@ -1,0 +1,22 @@
+#include "app/info_command.h"
+
+#include "app/module_source.h"
+#include "music/module_info.h"
+
+namespace md {
+
+int run_info_command(const Options& o, std::FILE* out, std::FILE* err) {
+    std::string error;
+    const std::optional<ModuleSource> src = load_module_source(o.module, error);
+    if (!src) {
+        std::fprintf(err, "musicdisk: %s\n", error.c_str());
+        return 1;
+    }
+    const TickRatePair rate = o.rate ? TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    for (const auto& [name, value] : describe_module(src->bytes, rate)) {
+        std::fprintf(out, "%s: %s\n", name.c_str(), value.c_str());
+    }
+    return 0;
+}
+
+} // namespace md

@@ -1,0 +1,51 @@
+// musicdisk's entry: parse the command line, run the chosen command, and turn the ways a run can
+// end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
+#include "app/album_command.h"
+#include "app/headless_rig.h"
+#include "app/info_command.h"
+#include "app/options.h"
+#include "app/tune_command.h"
+#include "app/window_rig.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace md;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedCommandLine parsed = parse_command_line(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "musicdisk: %s\n%s", parsed.error.c_str(), usage_text().c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    try {
+        switch (o.command) {
+        case Command::Help:
+            std::fputs(usage_text().c_str(), stdout);
+            return 0;
+        case Command::Headless: {
+            HeadlessRig rig(o, stdout);
+            const int status = run_show_headless(rig);
+            if (status == 3) {
+                std::fprintf(stderr, "musicdisk: stopped after %u frames (--frames)\n",
+                             o.frame_limit);
+            }
+            return status;
+        }
+        case Command::Tune:
+            return run_tune_command(o, stderr);
+        case Command::Info:
+            return run_info_command(o, stdout, stderr);
+        case Command::Album:
+            return run_album_command(o, stderr);
+        case Command::Window:
+            return run_show_window(o, stderr);
+        }
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());
+        return 1;
+    }
+    return 0;
+}

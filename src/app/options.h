@@ -1,0 +1,67 @@
+// The command line: which command runs and with which options. Parsing only: reading script files
+// is done here too (an --input @FILE is read so errors name it), nothing is run.
+#pragma once
+
+#include "outputs/sound_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md {
+
+enum class Command {
+    Window,   // musicdisk: the show in a window with sound
+    Headless, // musicdisk --headless: the show on the virtual clock
+    Tune,     // musicdisk tune N|FILE: one tune without the show
+    Info,     // musicdisk info N|FILE: facts about a module
+    Album,    // musicdisk album DIR: the tunes as sound files
+    Help,     // musicdisk --help
+};
+
+inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = 70 * 3600;
+
+struct Options {
+    Command command = Command::Window;
+    std::string input_script;             // key events (text of the script)
+    std::vector<std::uint8_t> hundredths; // scripted clock values
+    std::string png_dir;                  // empty: no PNGs
+    std::uint32_t png_first = 1, png_last = UINT32_MAX;
+    std::string trace_file; // empty: no trace
+    bool no_chip = false;
+    std::uint32_t frame_limit = ONE_HOUR_OF_FRAMES;
+    bool frame_limit_given = false;
+    std::string wav_file, vgm_file;
+    std::uint32_t sample_rate = 0; // 0: the default (the chip's own rate for --wav)
+    // --headless --video
+    std::string video_file; // empty: no video
+    int video_width = 1440, video_height = 1080;
+    int video_fps = 70;
+    // tune and info
+    std::string module; // "1".."9" or a file name
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
+    std::optional<double> seconds;
+    bool headless = false; // tune --headless
+    // album
+    std::string album_dir;
+    SoundFormat album_format = SoundFormat::Flac;
+    std::vector<int> album_tunes{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    int loops = 2;
+    double fade_seconds = 8;
+    // window
+    bool smooth = false;
+    bool no_sound = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error; // empty when the command line is good
+};
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The usage text: the commands and every option with one line each.
+std::string usage_text();
+
+} // namespace md

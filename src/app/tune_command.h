@@ -1,0 +1,15 @@
+// `musicdisk tune N|FILE`: one tune without the show. The tune's pair (or --rate) paces the
+// clock from a fresh countdown; each frame waits for the retrace and runs the player clock; the
+// chip is silenced after the last frame, or when SIGINT or SIGTERM stops the run.
+#pragma once
+
+#include "app/options.h"
+
+#include <cstdio>
+
+namespace md {
+
+// Runs the command; returns the exit status (0, or 1 with a message on `err`).
+int run_tune_command(const Options& options, std::FILE* err);
+
+} // namespace md

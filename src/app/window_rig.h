@@ -1,0 +1,64 @@
+// Everything a windowed run of the show needs, assembled from the options like the headless rig:
+// the real-time adapter, the window with its keyboard, the sound device (or the clock alone with
+// --no-sound or without a device), the DOS services, the FM chip, the trace decorators and the
+// frame outputs. Tests build one under a virtual display.
+#pragma once
+
+#include "app/options.h"
+#include "chip/chip_bus.h"
+#include "desktop/desktop.h"
+#include "outputs/audio_outputs.h"
+#include "outputs/png_frames.h"
+#include "outputs/run_trace.h"
+#include "platform/headless_dos.h"
+#include "platform/key_script.h"
+#include "platform/pc_keyboard.h"
+#include "realtime/device_sound_path.h"
+#include "realtime/realtime_vga.h"
+#include "show/show_state.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace md {
+
+class WindowRig {
+  public:
+    // `out` receives what the show prints, `err` the warnings. Throws NoDisplay when no window
+    // can be opened, OutputError when an output file cannot be.
+    WindowRig(const Desktop& desktop, const Options& options, std::FILE* out, std::FILE* err);
+    ~WindowRig();
+    WindowRig(const WindowRig&) = delete;
+    WindowRig& operator=(const WindowRig&) = delete;
+
+    // The ports the show drives (through the trace decorators when tracing).
+    Ports ports();
+
+    SteadyFrameClock clock;
+    RealtimeVga vga;
+    PcKeyboard keyboard;
+    HeadlessDos dos;
+    ChipBus chip;                       // the emulated FM chip on its timed bus
+    std::unique_ptr<SoundDevice> sound; // null with --no-sound or without a device
+    std::unique_ptr<DesktopWindow> window;
+
+  private:
+    KeyScript script_;
+    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
+    std::optional<PngFrames> png_;
+    std::optional<AudioOutputs> audio_;          // completes the files before the chip goes
+    std::optional<DeviceSoundPath> device_path_; // in front of the files' sink, goes first
+};
+
+// Runs the whole show on `rig`: 0 when the show ends (by its own quit, or by closing the window,
+// which ends through the show's quit_show: chip silenced, text mode, sign-off), 3 when the frame
+// limit stopped it.
+int run_show_on(WindowRig& rig);
+
+// The show in a window with sound; returns the exit status (0 when the show ends, 1 when no window
+// can be opened or the mode is not built, 3 when --frames stopped it). Messages go to `err`, what
+// the show prints to standard output.
+int run_show_window(const Options& options, std::FILE* err);
+
+} // namespace md

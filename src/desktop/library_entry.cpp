@@ -1,0 +1,7 @@
+// The entry of the desktop library that the program loads: the one symbol it exports (everything
+// else in the library, its copies of the platform and real-time code included, stays hidden).
+#include "desktop/desktop.h"
+
+extern "C" __attribute__((visibility("default"))) const md::Desktop* musicdisk_desktop() {
+    return &md::sdl_desktop();
+}

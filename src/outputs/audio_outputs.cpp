@@ -1,0 +1,81 @@
+#include "outputs/audio_outputs.h"
+
+#include "outputs/png_frames.h"
+
+#include <stdexcept>
+
+namespace md {
+
+AudioOutputs::AudioOutputs(const Options& o, ChipBus& chip, const std::string& title,
+                           const std::string& author)
+    : chip_(chip) {
+    try {
+        if (!o.wav_file.empty()) {
+            const bool resample = o.sample_rate != 0 && o.sample_rate != 49716;
+            wav_file_.emplace(o.wav_file);
+            wav_.emplace(wav_file_->temp_path(), o.wav_file, SoundFormat::Wav,
+                         resample ? o.sample_rate : 49716);
+            if (resample) {
+                resampler_.emplace(*wav_, static_cast<double>(o.sample_rate), CHIP_SAMPLE_RATE);
+                chip.attach_samples(&*resampler_);
+            } else {
+                chip.attach_samples(&*wav_);
+            }
+        }
+        if (!o.vgm_file.empty()) {
+            vgm_.emplace(o.vgm_file, title, author);
+            chip.attach_registers(&*vgm_);
+        }
+    } catch (const std::runtime_error& e) {
+        chip.attach_samples(nullptr);
+        chip.attach_registers(nullptr);
+        throw OutputError{e.what()};
+    } catch (const OutputError&) {
+        chip.attach_samples(nullptr);
+        chip.attach_registers(nullptr);
+        throw;
+    }
+}
+
+AudioOutputs::~AudioOutputs() {
+    try {
+        finish();
+    } catch (const OutputError&) {
+        // Only while another failure unwinds the run: that one is reported, and the unfinished
+        // file is removed.
+    }
+}
+
+void AudioOutputs::mark_loop_at_frame(std::uint32_t frame) {
+    if (vgm_) vgm_->mark_loop(frame_start_sample(frame));
+}
+
+void AudioOutputs::mark_loop_end_at_frame(std::uint32_t frame) {
+    if (vgm_) vgm_->mark_loop_end(frame_start_sample(frame));
+}
+
+void AudioOutputs::end_of_run_writes() {
+    if (vgm_) vgm_->end_of_run_writes();
+}
+
+void AudioOutputs::finish() {
+    if (finished_) return;
+    finished_ = true;
+    // Detached first: a failure below leaves the chip sending nowhere.
+    struct Detach {
+        ChipBus& chip;
+        ~Detach() {
+            chip.attach_samples(nullptr);
+            chip.attach_registers(nullptr);
+        }
+    } detach{chip_};
+    if (vgm_) vgm_->close(chip_.samples_rendered());
+    chip_.finish();
+    if (resampler_) resampler_->finish();
+    if (wav_ && !wav_->failed()) { // a failed one is reported already, and removed
+        wav_->close();
+        wav_file_->commit();
+    }
+}
+
+} // namespace md

@@ -1,0 +1,13 @@
+#include "realtime/realtime_output.h"
+
+namespace md {
+
+RealtimeOutput::RealtimeOutput(std::unique_ptr<SoundDevice> sound) : sound_(std::move(sound)) {
+    if (sound_) vga_.follow(sound_->feed());
+}
+
+void RealtimeOutput::play(ChipBus& chip) {
+    if (sound_) path_.emplace(chip, sound_->feed());
+}
+
+} // namespace md

@@ -1,0 +1,133 @@
+#include "app/options.h"
+
+#include "support/temp_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace md {
+namespace {
+
+ParsedCommandLine parse(std::vector<std::string> args) {
+    return parse_command_line(args);
+}
+
+TEST(CommandLine, HeadlessOptionsAreStored) {
+    const auto p =
+        parse({"--headless", "--input", "0:tap:esc", "--hundredths", "12,99,0", "--png", "out",
+               "--png-range", "3-7", "--trace", "t.txt", "--no-chip", "--frames", "50"});
+    ASSERT_EQ(p.error, "");
+    const Options& o = p.options;
+    EXPECT_EQ(o.command, Command::Headless);
+    EXPECT_EQ(o.input_script, "0:tap:esc");
+    EXPECT_EQ(o.hundredths, (std::vector<std::uint8_t>{12, 99, 0}));
+    EXPECT_EQ(o.png_dir, "out");
+    EXPECT_EQ(o.png_first, 3u);
+    EXPECT_EQ(o.png_last, 7u);
+    EXPECT_EQ(o.trace_file, "t.txt");
+    EXPECT_TRUE(o.no_chip);
+    EXPECT_EQ(o.frame_limit, 50u);
+}
+
+TEST(CommandLine, DefaultsAreTheWindowAndAnHourOfFrames) {
+    const auto p = parse({});
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.command, Command::Window);
+    EXPECT_EQ(p.options.frame_limit, 70u * 3600u);
+    EXPECT_EQ(parse({"--headless", "--help"}).options.command, Command::Help);
+}
+
+TEST(CommandLine, InputScriptFromAFile) {
+    const std::string path = test::temp_path("keys.txt");
+    std::ofstream(path) << "0:press:esc\n10:release:esc\n";
+    const auto p = parse({"--headless", "--input", "@" + path});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.input_script, "0:press:esc\n10:release:esc\n");
+    EXPECT_NE(parse({"--headless", "--input", "@/nonexistent/keys"}).error.find("cannot read"),
+              std::string::npos);
+}
+
+TEST(CommandLine, BadCommandLinesAreRefusedNamingTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bogus"}, "unknown option --bogus"},
+        {{"--headless", "stray"}, "unexpected argument 'stray'"},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "0"}, "--frames: '0'"},
+        {{"--headless", "--frames", "12x"}, "--frames: '12x'"},
+        {{"--headless", "--hundredths", "5,100"}, "'100' is not a value 0..99"},
+        {{"--headless", "--hundredths", "5,,6"}, "'' is not a value 0..99"},
+        {{"--headless", "--png-range", "7-3"}, "--png-range: '7-3'"},
+        {{"--headless", "--png-range", "0-3"}, "--png-range: '0-3'"},
+        {{"--headless", "--input", "1:tap:f13"}, "unknown key 'f13'"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.args);
+        EXPECT_NE(p.error.find(c.message_part), std::string::npos)
+            << c.args.back() << " -> " << p.error;
+    }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    const std::string u = usage_text();
+    for (const char* o : {"--input", "--hundredths", "--png ", "--png-range", "--trace",
+                          "--no-chip", "--frames", "--headless", "--help"}) {
+        EXPECT_NE(u.find(o), std::string::npos) << o;
+    }
+}
+
+} // namespace
+} // namespace md
+
+namespace md {
+namespace {
+
+TEST(CommandLine, TuneAndInfoTakeAModuleAndTheirOptions) {
+    const auto t = parse_command_line(
+        {"tune", "7", "--rate", "1,2", "--seconds", "2.5", "--headless", "--no-chip"});
+    ASSERT_EQ(t.error, "");
+    EXPECT_EQ(t.options.command, Command::Tune);
+    EXPECT_EQ(t.options.module, "7");
+    ASSERT_TRUE(t.options.rate);
+    EXPECT_EQ(t.options.rate->second, 2);
+    EXPECT_DOUBLE_EQ(*t.options.seconds, 2.5);
+    EXPECT_TRUE(t.options.headless);
+
+    const auto i = parse_command_line({"info", "song.mod"});
+    ASSERT_EQ(i.error, "");
+    EXPECT_EQ(i.options.command, Command::Info);
+    EXPECT_EQ(i.options.module, "song.mod");
+
+    EXPECT_EQ(parse_command_line({"--trace", "t", "--headless"}).options.command,
+              Command::Headless);
+}
+
+TEST(CommandLine, TuneAndInfoRefuseWhatDoesNotFit) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {{"tune"}, "tune needs a tune number"},
+        {{"info", "--rate", "2,2"}, "info needs a tune number"},
+        {{"tune", "1", "--rate", "0,2"}, "--rate: '0,2'"},
+        {{"tune", "1", "--rate", "2"}, "--rate: '2'"},
+        {{"tune", "1", "--seconds", "-3"}, "--seconds: '-3'"},
+        {{"tune", "1", "--frames", "5", "--seconds", "1"}, "exclude each other"},
+        {{"info", "1", "--headless"}, "--headless does not go with this command"},
+        {{"info", "1", "--png", "d"}, "--png does not go with this command"},
+        {{"--headless", "--rate", "1,1"}, "--rate does not go with this command"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse_command_line(c.args);
+        EXPECT_NE(p.error.find(c.message_part), std::string::npos) << p.error;
+    }
+}
+
+} // namespace
+} // namespace md
