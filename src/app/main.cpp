@@ -3,6 +3,7 @@
 #include "app/album_command.h"
 #include "app/headless_rig.h"
 #include "app/info_command.h"
+#include "app/lint_command.h"
 #include "app/options.h"
 #include "app/tune_command.h"
 #include "app/window_rig.h"
@@ -12,37 +13,38 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace md;
+    using namespace md::app;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const md::app::ParsedCommandLine parsed = md::app::parse_command_line(args);
+    const ParsedCommandLine parsed = parse_command_line(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "musicdisk: %s\n%s", parsed.error.c_str(),
-                     md::app::usage_text().c_str());
+        std::fprintf(stderr, "musicdisk: %s\n%s", parsed.error.c_str(), usage_text().c_str());
         return 2;
     }
-    const md::app::Options& o = parsed.options;
+    const Options& o = parsed.options;
     try {
         switch (o.command) {
-        case md::app::Command::Help:
-            std::fputs(md::app::usage_text().c_str(), stdout);
+        case Command::Help:
+            std::fputs(usage_text().c_str(), stdout);
             return 0;
-        case md::app::Command::Headless: {
-            md::app::HeadlessRig rig(o, stdout);
-            const int status = md::app::run_show_headless(rig);
+        case Command::Headless: {
+            HeadlessRig rig(o, stdout);
+            const int status = run_show_headless(rig);
             if (status == 3) {
                 std::fprintf(stderr, "musicdisk: stopped after %u frames (--frames)\n",
                              o.frame_limit);
             }
             return status;
         }
-        case md::app::Command::Tune:
-            return md::app::run_tune_command(o, stderr);
-        case md::app::Command::Info:
-            return md::app::run_info_command(o, stdout, stderr);
-        case md::app::Command::Album:
-            return md::app::run_album_command(o, stderr);
-        case md::app::Command::Window:
-            return md::app::run_show_window(o, stderr);
+        case Command::Tune:
+            return run_tune_command(o, stderr);
+        case Command::Info:
+            return run_info_command(o, stdout, stderr);
+        case Command::Lint:
+            return run_lint_command(o, stdout, stderr);
+        case Command::Album:
+            return run_album_command(o, stderr);
+        case Command::Window:
+            return run_show_window(o, stderr);
         }
     } catch (const md::outputs::OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());
