@@ -32,7 +32,7 @@ class SoloRenders : public platform::RegisterSink {
     SoloRenders(TuneRun& run, chip::RegisterFile& regs) : run_(run), regs_(regs) {
         for (chip::Opl2& c : chips_) chip::opl2_reset(c);
         steps_.reserve(CHANNELS);
-        for (int ch = 0; ch < CHANNELS; ++ch) steps_.emplace_back(platform::CHIP_SAMPLE_RATE);
+        for (int ch = 0; ch < CHANNELS; ++ch) steps_.emplace_back(chip::CHIP_SAMPLE_RATE);
     }
     void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) override;
     // Renders every solo chip up to `sample`.
@@ -58,7 +58,7 @@ class SoloRenders : public platform::RegisterSink {
 // The mix as the bus renders it.
 class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(platform::CHIP_SAMPLE_RATE) {}
+    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(chip::CHIP_SAMPLE_RATE) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
@@ -162,11 +162,11 @@ void SoloRenders::render(int ch, std::uint64_t sample) {
 }
 
 double seconds_at(std::uint64_t sample) {
-    return static_cast<double>(sample) / platform::CHIP_SAMPLE_RATE;
+    return static_cast<double>(sample) / chip::CHIP_SAMPLE_RATE;
 }
 
 double tick_seconds(const Tick& t) {
-    return t.samples / platform::CHIP_SAMPLE_RATE;
+    return t.samples / chip::CHIP_SAMPLE_RATE;
 }
 
 TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
@@ -188,12 +188,12 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                           r.car_waveform,        r.feedback_connection};
     }
     run.ticks_per_second =
-        2.0 * music::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
+        2.0 * platform::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
     const music::SongLoop loop = music::song_loop(bytes, rate);
     const std::uint64_t last_frame =
         loop.return_frame +
-        static_cast<std::uint64_t>(std::ceil(tail_seconds * music::FRAMES_PER_SECOND));
+        static_cast<std::uint64_t>(std::ceil(tail_seconds * platform::FRAMES_PER_SECOND));
 
     chip::RegisterFile regs{};
     chip::ChipBus bus;
