@@ -38,8 +38,6 @@ constexpr int TRACK_TOTAL = 9;
 constexpr std::uint32_t COVER_FRAME = 600;
 constexpr int COVER_WIDTH = 960, COVER_HEIGHT = 720;
 
-struct Stopped {};
-
 // One tune's place on the album and how long it plays, in display frames.
 struct Track {
     int tune;
@@ -147,7 +145,7 @@ void render_track(const Track& t, const Options& o, const std::string& path,
     for (std::uint64_t f = 1; f <= t.frames; ++f) {
         chip.retrace_begins(static_cast<std::uint32_t>(f), no_picture);
         player_clock_frame(*player);
-        if (stop.requested()) throw Stopped{};
+        if (stop.requested()) throw StopRequested{};
         if (f % 70 == 0) {
             progress.update(label, static_cast<double>(f) / t.frames,
                             static_cast<double>(done_before + f) / all_frames);
@@ -214,7 +212,7 @@ int run_album_command(const Options& o, std::FILE* err) {
         progress.clear();
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         return 1;
-    } catch (const Stopped&) {
+    } catch (const StopRequested&) {
         progress.clear();
         std::fprintf(err, "musicdisk: stopped; %zu of %zu files written to %s, no playlist\n",
                      written, tracks.size(), o.album_dir.c_str());
