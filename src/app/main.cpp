@@ -3,6 +3,7 @@
 #include "app/album_command.h"
 #include "app/headless_rig.h"
 #include "app/info_command.h"
+#include "app/lint_command.h"
 #include "app/options.h"
 #include "app/stop_request.h"
 #include "app/tune_command.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
             return run_tune_command(o, stderr);
         case Command::Info:
             return run_info_command(o, stdout, stderr);
+        case Command::Lint:
+            return run_lint_command(o, stdout, stderr);
         case Command::Album:
             return run_album_command(o, stderr);
         case Command::Window:

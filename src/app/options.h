@@ -16,6 +16,7 @@ enum class Command {
     Headless, // musicdisk --headless: the show on the virtual clock
     Tune,     // musicdisk tune N|FILE: one tune without the show
     Info,     // musicdisk info N|FILE: facts about a module
+    Lint,     // musicdisk lint N|FILE: what a listener hears, and its faults
     Album,    // musicdisk album DIR: the tunes as sound files
     Help,     // musicdisk --help
 };
@@ -38,7 +39,7 @@ struct Options {
     std::string video_file; // empty: no video
     int video_width = 1440, video_height = 1080;
     int video_fps = 70;
-    // tune and info
+    // tune, info and lint
     std::string module; // "1".."9" or a file name
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
     std::optional<double> seconds;

@@ -177,7 +177,10 @@ void VgmWriter::write_file() {
     const std::size_t split = looped ? loop_at_ : commands_.size();
     const std::uint8_t end = 0x66;
     bool ok = true;
+    // An empty part (no commands before the loop, no restore) is skipped: its data pointer may be
+    // null, which fwrite does not take even for zero bytes.
     auto write = [&](const void* bytes, std::size_t n) {
+        if (n == 0) return;
         ok = ok && std::fwrite(bytes, 1, n, out_) == n;
     };
     write(h.data(), h.size());
