@@ -100,7 +100,7 @@ Decoded decode(const std::string& path) {
             } else if (d.first_sound < 0) {
                 const auto* x = reinterpret_cast<const float*>(frame->data[0]);
                 for (int i = 0; i < frame->nb_samples; ++i) {
-                    if (std::fabs(x[i]) > 0.02) {
+                    if (std::fabs(x[i]) > 0.002) { // the first note may start softly
                         d.first_sound = frame->best_effort_timestamp * av_q2d(tb) +
                                         static_cast<double>(i) / frame->sample_rate;
                         break;
