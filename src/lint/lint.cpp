@@ -2,9 +2,11 @@
 #include "lint/lint.h"
 
 #include "lint/loop_checks.h"
-#include "lint/loudness.h"
 #include "lint/pitch_checks.h"
 #include "lint/roles.h"
+#include "lint/soft_checks.h"
+#include "lint/text.h"
+#include "lint/thresholds.h"
 #include "lint/tune_run.h"
 
 #include <algorithm>
@@ -15,12 +17,6 @@ namespace {
 
 // Seconds of the repeat that the loop checks look at.
 constexpr double TAIL_SECONDS = 2.5;
-
-std::string format(const char* fmt, auto... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return buffer;
-}
 
 // One line for each pattern and channel: the same fault in a pattern that plays again is
 // listed once with its later times, and further rows of the pattern with the same fault follow
@@ -57,36 +53,62 @@ TuneReport lint_tune(std::span<const std::uint8_t> bytes, TickRatePair rate,
     Findings hard = check_pitch(run);
     const Findings carried = check_loop_carry(run);
     hard.insert(hard.end(), carried.begin(), carried.end());
-    std::stable_sort(hard.begin(), hard.end(),
-                     [](const Finding& a, const Finding& b) { return a.seconds < b.seconds; });
-    report.findings = merge_repeats(hard);
 
-    const double length = end < run.ticks.size() ? seconds_at(run.ticks[end].first_sample)
-                                                 : seconds_at(run.mix.size());
+    const double length = seconds_at(pass_samples(run, end));
     const Tick& loop = run.ticks[run.loop_tick];
     report.figures.push_back({"length", format("%.1f s", length)});
     report.figures.push_back({"loop", format("order %d row %d (%.1f s)", loop.order, loop.row,
                                              seconds_at(loop.first_sample))});
-
-    const std::size_t pass_steps = static_cast<std::size_t>(
-        (end < run.ticks.size() ? run.ticks[end].first_sample : run.mix.size()) / run.step_samples);
-    const std::size_t pass_samples = std::min(run.mix.size(), pass_steps * run.step_samples);
-    report.facts.integrated_lufs = integrated_loudness(run.mix_steps, 0, pass_steps);
-    report.figures.push_back({"loudness", format("%.1f LUFS", report.facts.integrated_lufs)});
-    report.figures.push_back(
-        {"loudness range", format("%.1f LU", loudness_range(run.mix_steps, 0, pass_steps))});
-    report.figures.push_back(
-        {"true peak", format("%.1f dBTP", true_peak_db(std::span(run.mix).first(pass_samples)))});
-
     const Roles roles = find_roles(run, 0, end);
     std::string layout;
     for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (!layout.empty()) layout += ", ";
-        layout += std::to_string(ch) + " ";
-        layout += roles.main_instrument[ch] ? run.instruments[roles.main_instrument[ch] - 1].name
-                                            : std::string("(silent)");
+        const int n = roles.main_instrument[ch];
+        layout += format("%s%d %s", ch ? ", " : "", ch,
+                         n ? run.instruments[n - 1].name.c_str() : "(silent)");
+        if (ch == roles.lead) layout += " (lead)";
+        if (ch == roles.bass) layout += " (bass)";
+        if (ch == roles.kick) layout += " (kick)";
     }
     report.figures.push_back({"channels", layout});
+
+    check_levels(run, end, report);
+    check_balance(run, roles, end, report);
+    check_lead_rests(run, roles, end, report);
+    check_clashes(run, end, report);
+    check_repetition(run, roles, end, report);
+    check_loop_join(run, report);
+
+    auto by_time = [](const Finding& a, const Finding& b) { return a.seconds < b.seconds; };
+    std::stable_sort(hard.begin(), hard.end(), by_time);
+    Findings soft = std::move(report.findings);
+    std::stable_sort(soft.begin(), soft.end(), by_time);
+    report.findings = merge_repeats(hard);
+    for (const Finding& f : merge_repeats(soft)) report.findings.push_back(f);
+
+    report.facts.bpm = 0;
+    double ticks = 0, rows = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        ++ticks;
+        rows += run.ticks[i].row_tick;
+    }
+    if (rows > 0) report.facts.bpm = run.ticks_per_second * 60 / (ticks / rows * LIMITS.beat_rows);
+    auto patch = [&](int ch) {
+        TuneFacts::Patch p;
+        if (ch < 0 || roles.main_instrument[ch] == 0) return p;
+        const InstrumentInfo& info = run.instruments[roles.main_instrument[ch] - 1];
+        p.name = info.name;
+        p.registers = info.registers;
+        return p;
+    };
+    auto first_of = [&](Kind k) {
+        for (int ch = 0; ch < CHANNELS; ++ch)
+            if (roles.main_instrument[ch] && roles.kind[ch] == k) return ch;
+        return -1;
+    };
+    report.facts.lead = patch(roles.lead);
+    report.facts.snare = patch(first_of(Kind::snare));
+    report.facts.hat = patch(first_of(Kind::hat));
+    report.facts.kick = patch(roles.kick);
     return report;
 }
 
@@ -103,8 +125,9 @@ std::string format_report(const TuneReport& report) {
         out += f.severity == Severity::hard ? ": error: " : ": warning: ";
         out += f.check;
         if (f.pattern >= 0) {
-            out += format(" at pattern %d row %d channel %d (%.2f s)", f.pattern, f.row, f.channel,
-                          f.seconds);
+            out += format(" at pattern %d row %d", f.pattern, f.row);
+            if (f.channel >= 0) out += format(" channel %d", f.channel);
+            out += format(" (%.2f s)", f.seconds);
         }
         out += ": " + f.detail;
         if (!f.repeats.empty()) {

@@ -6,6 +6,7 @@
 #include "lint/finding.h"
 #include "music/tick_rate.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@ namespace md::lint {
 // Figures the set-wide checks compare across tunes.
 struct TuneFacts {
     double integrated_lufs = 0;
-    double bpm = 0;
+    double bpm = 0; // at bar_rows / beat_rows rows a beat, over the first pass
     // Register records of the lead, snare, hat and kick instruments (empty name: none).
     struct Patch {
         std::string name;

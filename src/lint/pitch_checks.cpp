@@ -6,8 +6,8 @@
 
 #include "lint/roles.h"
 #include "lint/scale.h"
+#include "lint/text.h"
 #include "lint/thresholds.h"
-#include "platform/audio_sink.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,16 +20,6 @@ constexpr int PORTA_UP = 1;
 constexpr int PORTA_DOWN = 2;
 constexpr int TONE_PORTA = 8;
 constexpr int ARPEGGIO = 0;
-
-double tick_seconds(const Tick& t) {
-    return t.samples / CHIP_SAMPLE_RATE;
-}
-
-std::string format(const char* fmt, auto... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return buffer;
-}
 
 Finding at_tick(const TuneRun& run, std::size_t i, int ch, const char* check) {
     const Tick& t = run.ticks[i];

@@ -37,12 +37,15 @@ double cents_off_scale(double hz) {
     return cents - 100 * std::round(cents / 100);
 }
 
+int scale_note(double hz) {
+    return static_cast<int>(std::lround(12 * std::log2(hz / scale_a4()))) + A4_SEMITONES;
+}
+
 std::string note_name(double hz) {
     static const char* const NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
                                           "F#", "G-", "G#", "A-", "A#", "B-"};
     if (hz <= 0) return "---";
-    const int semitones =
-        static_cast<int>(std::lround(12 * std::log2(hz / scale_a4()))) + A4_SEMITONES;
+    const int semitones = scale_note(hz);
     const int octave = semitones >= 0 ? semitones / 12 : (semitones - 11) / 12;
     return std::string(NAMES[semitones - 12 * octave]) + std::to_string(octave);
 }

@@ -13,6 +13,8 @@ double heard_frequency(int fnumber, int block, int character);
 double linear_pitch_frequency(int pitch, int character);
 // Cents from `hz` to the nearest note of the scale, -50..50.
 double cents_off_scale(double hz);
+// The scale note nearest to `hz`, in semitones from C-0.
+int scale_note(double hz);
 // "A#4" for the scale note nearest to `hz`; "---" for 0.
 std::string note_name(double hz);
 

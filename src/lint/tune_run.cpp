@@ -84,13 +84,6 @@ int register_channel(std::uint8_t reg) {
     return -1;
 }
 
-// A channel's cell on one row: whether it is an event, and the event as the sequencer plays it.
-struct Cell {
-    bool event = false;
-    Event e{};
-};
-using PatternCells = std::array<std::array<Cell, ROWS_PER_PATTERN>, CHANNELS>;
-
 std::vector<PatternCells> decode_patterns(const Module& m, const PlayerState& s) {
     std::vector<PatternCells> out(last_pattern(m) + 1u);
     for (std::size_t p = 0; p < out.size(); ++p) {
@@ -172,6 +165,10 @@ double seconds_at(std::uint64_t sample) {
     return static_cast<double>(sample) / CHIP_SAMPLE_RATE;
 }
 
+double tick_seconds(const Tick& t) {
+    return t.samples / CHIP_SAMPLE_RATE;
+}
+
 TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double tail_seconds) {
     TuneRun run;
     const Module m{bytes};
@@ -210,7 +207,8 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;
     start_tune(player, *block);
-    const std::vector<PatternCells> cells = decode_patterns(m, block->state);
+    run.patterns = decode_patterns(m, block->state);
+    const std::vector<PatternCells>& cells = run.patterns;
     const PlayerState& s = block->state;
     const auto video = std::make_unique<VideoState>();
 
@@ -260,7 +258,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
             out.parameter = c.parameter;
             out.effect_runs = (s.skip_count[ch] & 0x80) == 0;
             if (!t.row_tick) continue;
-            const Cell& cell = cells[t.pattern][ch][row];
+            const RowCell& cell = cells[t.pattern][ch][row];
             out.event = cell.event;
             out.note_start = cell.event && is_note_start(cell.e);
             if (cell.event) {

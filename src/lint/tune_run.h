@@ -4,7 +4,9 @@
 // It measures nothing itself; the checks in the other lint files read what it records.
 #pragma once
 
+#include "music/module.h"
 #include "music/tick_rate.h"
+#include "platform/audio_sink.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,14 @@ struct Tick {
     std::array<ChannelTick, CHANNELS> channels{};
 };
 
+// A channel's cell on one row: whether it is an event, and the event as the sequencer plays it.
+struct RowCell {
+    bool event = false;
+    Event e{};
+    bool operator==(const RowCell&) const = default;
+};
+using PatternCells = std::array<std::array<RowCell, ROWS_PER_PATTERN>, CHANNELS>;
+
 struct InstrumentInfo {
     std::string name;
     std::array<std::uint8_t, 11> registers{}; // record order, as the module stores them
@@ -52,6 +62,7 @@ struct InstrumentInfo {
 struct TuneRun {
     std::string title;
     std::array<InstrumentInfo, 26> instruments{}; // instrument n at index n - 1
+    std::vector<PatternCells> patterns;           // every pattern's cells, decoded
     std::vector<Tick> ticks;
     std::size_t loop_tick = 0;   // first tick of the position the song comes back to
     std::size_t return_tick = 0; // the tick that plays it again; the first pass is [0, return_tick)
@@ -65,6 +76,8 @@ struct TuneRun {
 
 // Seconds from the start at chip sample `sample`.
 double seconds_at(std::uint64_t sample);
+// How long tick `t` lasts.
+double tick_seconds(const Tick& t);
 
 // Plays `bytes` (a valid module) from the start through one repeat of its loop and `tail_seconds`
 // beyond. Precondition: validate_module(bytes).ok.

@@ -91,8 +91,9 @@ TEST(Album, EveryFormatReadsBackWithItsLengthTagsAndFade) {
             EXPECT_STREQ(sf_get_string(f, SF_STR_ALBUM), "MUSICDISK");
         }
         sf_close(f);
-        // The last 20 ms of the fade are (all but) silent; the music before it is not.
-        const std::size_t tail = static_cast<std::size_t>(c.rate / 50);
+        // The last 2 ms of the fade are (all but) silent, whatever the music: the gain there is
+        // under 2 / 1500 of full scale, at most 44. The music before it is not.
+        const std::size_t tail = static_cast<std::size_t>(c.rate / 500);
         int tail_peak = 0, peak = 0, clipped = 0;
         for (std::size_t i = 0; i < x.size(); ++i) {
             int& max = i + tail >= x.size() ? tail_peak : peak;

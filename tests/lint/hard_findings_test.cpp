@@ -66,7 +66,10 @@ TEST_P(OneChannel, FindsTheFaultWhereItIsAndNothingInTheFix) {
     EXPECT_EQ(found[0].row, c.row);
     EXPECT_EQ(found[0].channel, 0);
     EXPECT_NEAR(found[0].seconds, FIRST_TICK_SECONDS + c.row * ROW_SECONDS, 0.01);
-    EXPECT_EQ(report.findings.size(), 1u) << listed(report);
+    EXPECT_EQ(std::count_if(report.findings.begin(), report.findings.end(),
+                            [](const Finding& f) { return f.severity == Severity::hard; }),
+              1)
+        << listed(report);
 }
 
 const Rows STOPPED_GLIDE = {{0, {"C-4 01 ...."}}, {8, {"E-4 .. 8004"}}, {32, {"--- .. 4000"}}};

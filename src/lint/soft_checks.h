@@ -1,0 +1,33 @@
+// The soft checks: each adds its figure to the report and a warning (with the figure and its aim)
+// when the figure is beyond it. They read the first pass, ticks [0, end) of the run.
+#pragma once
+
+#include "lint/lint.h"
+#include "lint/roles.h"
+#include "lint/tune_run.h"
+
+namespace md::lint {
+
+// What the voices do together and alone (voices.cpp): sustained semitone and minor-ninth rubs,
+// the balance of lead, bass and the loudest pitched channel, the kick's low end, the lead's rests.
+void check_clashes(const TuneRun& run, std::size_t end, TuneReport& report);
+void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, TuneReport& report);
+void check_lead_rests(const TuneRun& run, const Roles& roles, std::size_t end, TuneReport& report);
+
+// The form (form.cpp): how much of the song is new, repeated order entries, one progression all
+// through; and the join at the loop: level and tempo either side.
+void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, TuneReport& report);
+void check_loop_join(const TuneRun& run, TuneReport& report);
+
+// The sound of the whole mix (level_checks.cpp): loudness, range, true peak, spectral balance.
+void check_levels(const TuneRun& run, std::size_t end, TuneReport& report);
+
+// The chip sample where tick `end` starts (the end of the first pass), and the 100 ms loudness
+// step it falls in.
+std::uint64_t pass_samples(const TuneRun& run, std::size_t end);
+// The tick playing at chip sample `sample`.
+std::size_t tick_at(const TuneRun& run, std::uint64_t sample);
+// A soft finding placed at tick i (channel -1: no one channel).
+Finding soft_at(const TuneRun& run, std::size_t i, int channel, const char* check);
+
+} // namespace md::lint
