@@ -8,16 +8,16 @@
 #include <chrono>
 #include <memory>
 
-namespace md {
+namespace md::app {
 namespace {
 
 // While a video is made: a progress line on a terminal, and Ctrl+C stops the run between frames.
-class VideoWatch : public FrameObserver {
+class VideoWatch : public platform::FrameObserver {
   public:
-    VideoWatch(std::string name, const VideoWriter& writer)
+    VideoWatch(std::string name, const outputs::VideoWriter& writer)
         : name_(std::move(name)), writer_(writer), progress_(stderr),
           start_(std::chrono::steady_clock::now()) {}
-    void retrace_begins(std::uint32_t frame, const VideoState&) override {
+    void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
         if (stop_.requested()) {
             progress_.clear();
             throw StopRequested{};
@@ -36,7 +36,7 @@ class VideoWatch : public FrameObserver {
 
   private:
     std::string name_;
-    const VideoWriter& writer_;
+    const outputs::VideoWriter& writer_;
     StopRequest stop_;
     ProgressLine progress_;
     std::chrono::steady_clock::time_point start_;
@@ -46,8 +46,8 @@ class VideoWatch : public FrameObserver {
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
-      script_(keyboard, parse_key_script(options.input_script).events) {
-    trace_.emplace(options.trace_file, Ports{vga, keyboard, dos, chip});
+      script_(keyboard, platform::parse_key_script(options.input_script).events) {
+    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
@@ -57,9 +57,10 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
         audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
     }
     if (!options.video_file.empty()) { // after the sound file: it takes the samples too
-        video_.emplace(options.video_file,
-                       VideoSettings{options.video_width, options.video_height, options.video_fps},
-                       chip, vga);
+        video_.emplace(
+            options.video_file,
+            outputs::VideoSettings{options.video_width, options.video_height, options.video_fps},
+            chip, vga);
         video_watch_ = std::make_unique<VideoWatch>(options.video_file, video_->writer());
         vga.attach(*video_watch_);
     }
@@ -75,23 +76,23 @@ void HeadlessRig::finish() {
     if (video_) video_->finish();
 }
 
-Ports HeadlessRig::ports() {
+show::Ports HeadlessRig::ports() {
     return trace_->ports();
 }
 
 int run_show_headless(HeadlessRig& rig) {
-    return run_show_headless(rig, builtin_show_content());
+    return run_show_headless(rig, show::builtin_show_content());
 }
 
-int run_show_headless(HeadlessRig& rig, const ShowContent& content) {
-    const auto show = std::make_unique<Show>(rig.ports(), content);
+int run_show_headless(HeadlessRig& rig, const show::ShowContent& content) {
+    const auto show = std::make_unique<show::Show>(rig.ports(), content);
     try {
-        run_show(*show);
-    } catch (const ProgramExit&) {
+        show::run_show(*show);
+    } catch (const platform::ProgramExit&) {
         return 0;
-    } catch (const FrameLimitReached&) {
+    } catch (const platform::FrameLimitReached&) {
         return 3;
     }
 }
 
-} // namespace md
+} // namespace md::app

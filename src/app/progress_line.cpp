@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace md {
+namespace md::app {
 namespace {
 
 std::string minutes_seconds(double seconds) {
@@ -52,4 +52,4 @@ void ProgressLine::clear() {
     shown_ = false;
 }
 
-} // namespace md
+} // namespace md::app

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
 // Pixels are four 8-bit channels in a 32-bit word: 0xFFRRGGBB, or for video 0x00YYUUVV. The
 // scaler mixes each channel alike, and colour conversion is linear, so scaling either gives the
 // same picture.
 struct PictureCanvas {
     int w = 0, h = 0;
-    FrameScaler scaler;
+    gfx::FrameScaler scaler;
     std::vector<std::uint32_t> frame;  // 320 x 200
     std::vector<std::uint32_t> pixels; // w x h
 };
@@ -25,12 +25,13 @@ struct PictureCanvas {
 // Sizes the canvas; the bars are `background`.
 void fit_canvas(PictureCanvas& canvas, int w, int h, std::uint32_t background = 0xFF000000u);
 // Draws `video` into canvas.pixels in 0xFFRRGGBB; allocates nothing.
-void draw_canvas(PictureCanvas& canvas, const VideoState& video);
+void draw_canvas(PictureCanvas& canvas, const platform::VideoState& video);
 // The same with each palette entry's word given by `colours` (256 of them).
-void draw_canvas(PictureCanvas& canvas, const VideoState& video, const std::uint32_t* colours);
+void draw_canvas(PictureCanvas& canvas, const platform::VideoState& video,
+                 const std::uint32_t* colours);
 
 // The picture as an 8-bit RGB PNG in memory; false with `error` set when libpng fails.
 bool encode_rgb_png(const PictureCanvas& canvas, std::vector<unsigned char>& png,
                     std::string& error);
 
-} // namespace md
+} // namespace md::outputs

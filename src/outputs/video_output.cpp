@@ -1,11 +1,11 @@
 #include "outputs/video_output.h"
 
-namespace md {
+namespace md::outputs {
 
-VideoOutput::VideoOutput(const std::string& path, const VideoSettings& settings, ChipBus& chip,
-                         HeadlessVga& vga)
+VideoOutput::VideoOutput(const std::string& path, const VideoSettings& settings,
+                         chip::ChipBus& chip, platform::HeadlessVga& vga)
     : writer_(path, settings), resampler_(writer_, VIDEO_SAMPLE_RATE) {
-    if (SampleSink* before = chip.attached_samples()) {
+    if (platform::SampleSink* before = chip.attached_samples()) {
         chip.attach_samples(&tee_.emplace(*before, resampler_));
     } else {
         chip.attach_samples(&resampler_);
@@ -18,4 +18,4 @@ void VideoOutput::finish() {
     writer_.finish();
 }
 
-} // namespace md
+} // namespace md::outputs

@@ -11,27 +11,27 @@
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
 // Sends each sample block to two sinks.
-class SampleTee : public SampleSink {
+class SampleTee : public platform::SampleSink {
   public:
-    SampleTee(SampleSink& a, SampleSink& b) : a_(a), b_(b) {}
+    SampleTee(platform::SampleSink& a, platform::SampleSink& b) : a_(a), b_(b) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         a_.write_samples(samples, count);
         b_.write_samples(samples, count);
     }
 
   private:
-    SampleSink &a_, &b_;
+    platform::SampleSink &a_, &b_;
 };
 
 class VideoOutput {
   public:
     // Opens the video (throws OutputError) and attaches it to `vga` and `chip`; a sample sink
     // already attached to the chip keeps getting the samples.
-    VideoOutput(const std::string& path, const VideoSettings& settings, ChipBus& chip,
-                HeadlessVga& vga);
+    VideoOutput(const std::string& path, const VideoSettings& settings, chip::ChipBus& chip,
+                platform::HeadlessVga& vga);
     // Completes the file; throws OutputError. Call once the chip has finished.
     void finish();
     const VideoWriter& writer() const { return writer_; }
@@ -42,4 +42,4 @@ class VideoOutput {
     std::optional<SampleTee> tee_;
 };
 
-} // namespace md
+} // namespace md::outputs

@@ -18,7 +18,7 @@ extern "C" {
 #include <cstring>
 #include <functional>
 
-namespace md {
+namespace md::outputs {
 namespace {
 
 struct Container {
@@ -47,7 +47,8 @@ const Container* container_for(const std::string& path) {
 
 // A palette entry (6-bit DAC components) as 0x00YYUUVV, BT.709 with limited range.
 std::uint32_t yuv_of(const std::uint8_t* dac) {
-    const double r = dac_to_8bit(dac[0]), g = dac_to_8bit(dac[1]), b = dac_to_8bit(dac[2]);
+    const double r = platform::dac_to_8bit(dac[0]), g = platform::dac_to_8bit(dac[1]),
+                 b = platform::dac_to_8bit(dac[2]);
     const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     auto level = [](double v) {
         return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
@@ -244,7 +245,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
 
 VideoWriter::~VideoWriter() = default; // the PendingFile removes an unfinished file
 
-void VideoWriter::retrace_begins(std::uint32_t frame, const VideoState& video) {
+void VideoWriter::retrace_begins(std::uint32_t frame, const platform::VideoState& video) {
     if (finished_) return;
     // Frame N is on screen from (N - 1) / 70 s to N / 70 s: it gives the video's frames whose
     // times fall in that span.
@@ -336,4 +337,4 @@ void VideoWriter::finish() {
     file_.commit();
 }
 
-} // namespace md
+} // namespace md::outputs

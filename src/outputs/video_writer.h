@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
 inline constexpr int VIDEO_SAMPLE_RATE = 48000;
 
@@ -26,7 +26,7 @@ struct VideoSettings {
 
 struct VideoEncoding; // the FFmpeg contexts
 
-class VideoWriter : public FrameObserver, public SampleSink {
+class VideoWriter : public platform::FrameObserver, public platform::SampleSink {
   public:
     // Opens the encoders for `path`'s extension; throws OutputError naming the path and the fault
     // (an encoder this FFmpeg lacks is named, with the extensions that would work).
@@ -37,7 +37,7 @@ class VideoWriter : public FrameObserver, public SampleSink {
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     // Frame `frame` begins: its picture becomes the video's frame(s) for its 1/70 s.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
     // Sound at VIDEO_SAMPLE_RATE, mono.
     void write_samples(const std::int16_t* samples, std::size_t count) override;
     // Encodes what is left, completes the file and renames it; throws OutputError.
@@ -63,4 +63,4 @@ class VideoWriter : public FrameObserver, public SampleSink {
 // The extensions --video takes whose encoders this FFmpeg has, e.g. ".mp4, .webm, .mkv".
 std::string video_extensions_available();
 
-} // namespace md
+} // namespace md::outputs

@@ -22,7 +22,7 @@ extern "C" {
 #include <fstream>
 #include <sstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,8 +32,8 @@ constexpr int MENU_FRAME = 200; // the menu picture faded in, the banner falling
 constexpr int W = 640, H = 480;
 
 // The PNG the run wrote for a frame, back into the adapter's state it was made from.
-VideoState read_png_frame(const std::string& path) {
-    VideoState v;
+platform::VideoState read_png_frame(const std::string& path) {
+    platform::VideoState v;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     EXPECT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
@@ -145,7 +145,7 @@ int first_key_on_frame(const std::string& trace) {
 
 // The expected picture in the video's own format (4:2:0, BT.709, limited range), converted by
 // libswscale, independently of the program's own conversion.
-std::vector<std::uint8_t> as_yuv420(const PictureCanvas& canvas) {
+std::vector<std::uint8_t> as_yuv420(const outputs::PictureCanvas& canvas) {
     SwsContext* sws =
         sws_getContext(canvas.w, canvas.h, AV_PIX_FMT_BGRA, canvas.w, canvas.h, AV_PIX_FMT_YUV420P,
                        SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
@@ -202,9 +202,9 @@ TEST(VideoRun, AShortShowDecodesBackInSyncAndAsTheWindowDrawsIt) {
 
         char png[32];
         std::snprintf(png, sizeof png, "/frame-%06d.png", MENU_FRAME);
-        PictureCanvas expected;
-        fit_canvas(expected, W, H);
-        draw_canvas(expected, read_png_frame(pngs + png));
+        outputs::PictureCanvas expected;
+        outputs::fit_canvas(expected, W, H);
+        outputs::draw_canvas(expected, read_png_frame(pngs + png));
         const std::vector<std::uint8_t> want = as_yuv420(expected);
         ASSERT_EQ(d.menu_yuv.size(), want.size());
         EXPECT_GE(psnr(d.menu_yuv, want), 35.0);
@@ -239,10 +239,10 @@ TEST(VideoRun, AnUnwritableFolderIsOneLineNamingTheFile) {
     try {
         HeadlessRig rig(cl.options, stdout);
         FAIL() << "no failure reported";
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         EXPECT_EQ(e.message, "/nonexistent-folder/show.mp4: No such file or directory");
     }
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
