@@ -4,7 +4,7 @@
 #include "app/module_source.h"
 #include "lint/lint.h"
 
-namespace md {
+namespace md::app {
 
 int run_lint_command(const Options& o, std::FILE* out, std::FILE* err) {
     std::string error;
@@ -13,10 +13,11 @@ int run_lint_command(const Options& o, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "musicdisk: %s\n", error.c_str());
         return 1;
     }
-    const TickRatePair rate = o.rate ? TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const music::TickRatePair rate =
+        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
     const lint::TuneReport report = lint::lint_tune(src->bytes, rate, src->name);
     std::fputs(lint::format_report(report).c_str(), out);
     return lint::has_hard_findings(report) ? 1 : 0;
 }
 
-} // namespace md
+} // namespace md::app

@@ -13,7 +13,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace md;
+    using namespace md::app;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedCommandLine parsed = parse_command_line(args);
     if (!parsed.error.empty()) {
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         case Command::Window:
             return run_show_window(o, stderr);
         }
-    } catch (const OutputError& e) {
+    } catch (const md::outputs::OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());
         return 1;
     }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 enum CommandMask : unsigned {
@@ -57,7 +57,7 @@ std::string set_input(Options& o, const std::string& v) {
         text = read_file(v.substr(1), error);
         if (!error.empty()) return "--input: " + error;
     }
-    const KeyScriptParse parsed = parse_key_script(text);
+    const platform::KeyScriptParse parsed = platform::parse_key_script(text);
     if (!parsed.error.empty()) return "--input: " + parsed.error;
     o.input_script = text;
     return {};
@@ -112,7 +112,7 @@ std::string set_seconds(Options& o, const std::string& v) {
 std::string set_sample_rate(Options& o, const std::string& v) {
     std::uint32_t rate = 0;
     if (v == "chip") {
-        rate = CHIP_FILE_RATE;
+        rate = platform::CHIP_FILE_RATE;
     } else if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
         return "--sample-rate: '" + v + "' is not a rate 8000..192000 or chip";
     }
@@ -121,7 +121,7 @@ std::string set_sample_rate(Options& o, const std::string& v) {
 }
 
 std::string set_format(Options& o, const std::string& v) {
-    const auto format = parse_sound_format(v);
+    const auto format = outputs::parse_sound_format(v);
     if (!format) return "--format: '" + v + "' is not flac, opus, ogg, mp3 or wav";
     o.album_format = *format;
     return {};
@@ -375,10 +375,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = "--frames and --seconds exclude each other";
     std::string why;
     if (o.command == Command::Album && o.sample_rate != 0 &&
-        !sound_format_takes_rate(o.album_format, o.sample_rate, why)) {
+        !outputs::sound_format_takes_rate(o.album_format, o.sample_rate, why)) {
         result.error = "--sample-rate " + std::to_string(o.sample_rate) + ": " + why;
     }
     return result;
 }
 
-} // namespace md
+} // namespace md::app

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::app {
 
 enum class Command {
     Window,   // musicdisk: the show in a window with sound
@@ -46,7 +46,7 @@ struct Options {
     bool headless = false; // tune --headless
     // album
     std::string album_dir;
-    SoundFormat album_format = SoundFormat::Flac;
+    outputs::SoundFormat album_format = outputs::SoundFormat::Flac;
     std::vector<int> album_tunes{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int loops = 2;
     double fade_seconds = 8;
@@ -65,4 +65,4 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
 
-} // namespace md
+} // namespace md::app

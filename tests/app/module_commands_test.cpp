@@ -14,7 +14,7 @@
 #include <fstream>
 #include <random>
 
-namespace md {
+namespace md::app {
 namespace {
 
 using test::Bytes;
@@ -159,9 +159,9 @@ TEST(ModuleCommands, UnreadableFileIsRefused) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
 
-namespace md {
+namespace md::app {
 namespace {
 
 TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
@@ -174,4 +174,4 @@ TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
