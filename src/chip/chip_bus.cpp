@@ -16,9 +16,15 @@ void ChipBus::opl_select(std::uint8_t reg) {
 
 void ChipBus::opl_data(std::uint8_t value) {
     if (!present_ || finished_) return;
-    std::uint64_t now = std::max(rendered_, frame_start_ + bus_samples(bus_time_us_));
+    // The write arrives at a master clock of its sample's period: that decides which slots take
+    // it in this sample and which in the next.
+    std::uint64_t clocks = bus_clocks(bus_time_us_);
+    std::uint64_t at = frame_start_ + clocks / CLOCKS_PER_SAMPLE;
+    int arrival = static_cast<int>(clocks % CLOCKS_PER_SAMPLE);
+    std::uint64_t now = std::max(rendered_, at);
+    if (now != at) arrival = 0; // pushed back behind samples already rendered
     render_until(now);
-    opl2_write(chip_, selected_, value);
+    opl2_write(chip_, selected_, value, arrival);
     if (registers_ != nullptr) registers_->register_written(now, selected_, value);
 }
 

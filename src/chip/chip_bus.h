@@ -20,6 +20,11 @@ constexpr std::uint64_t frame_start_sample(std::uint32_t frame) {
     return frame == 0 ? 0 : (static_cast<std::uint64_t>(frame - 1) * 49716) / 70;
 }
 
+// Master clocks (3,579,545 a second) that `microseconds` of bus time span.
+constexpr std::uint64_t bus_clocks(std::uint64_t microseconds) {
+    return microseconds * 3579545 / 1000000ULL;
+}
+
 // Chip samples that `microseconds` of bus time span (3,579,545 / 72 samples a second).
 constexpr std::uint64_t bus_samples(std::uint64_t microseconds) {
     return microseconds * 3579545 / (72 * 1000000ULL);

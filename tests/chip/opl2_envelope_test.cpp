@@ -14,12 +14,13 @@ namespace {
 constexpr int CARRIER = 1; // channel 0's carrier slot
 
 // Samples from now until the carrier's envelope satisfies `done` (counting the sample that
-// gets it there), at most `limit`.
+// gets it there), at most `limit`. A write still on its way to the carrier's slot does not count
+// as done.
 template <typename Done> long samples_until(Opl2& chip, Done done, long limit) {
     std::int16_t out;
     for (long n = 1; n <= limit; ++n) {
         opl2_generate(chip, &out, 1);
-        if (done(chip.ops[CARRIER])) return n;
+        if (chip.pending_count == 0 && done(chip.ops[CARRIER])) return n;
     }
     return -1;
 }
@@ -90,6 +91,8 @@ TEST(Opl2Envelope, AttackIsExponentialAndDoublesPerRateStep) {
         v.car_60 = static_cast<std::uint8_t>(ar << 4);
         Opl2 chip = chip_with(v);
         key(chip, v, true);
+        samples_until(
+            chip, [](const Opl2Operator&) { return true; }, 10); // the key-on taken
         // Exponential: a quarter of the way down in level (511 -> 384) is far less than a
         // quarter of the time to full level.
         long quarter = samples_until(
@@ -206,7 +209,7 @@ TEST(Opl2Envelope, RetriggerAttacksFromTheCurrentLevel) {
         chip, [](const Opl2Operator& op) { return op.level >= 200; }, 1'000'000);
     int released = chip.ops[CARRIER].level;
     key(chip, v, true);
-    render(chip, 1);
+    render(chip, OUTPUT_LATENCY); // the carrier takes the key-on and clocks once
     EXPECT_EQ(chip.ops[CARRIER].stage, EnvelopeStage::attack);
     EXPECT_LE(chip.ops[CARRIER].level, released);
     EXPECT_GE(chip.ops[CARRIER].level, released - 30);

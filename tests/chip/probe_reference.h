@@ -26,9 +26,9 @@ struct ProbeLog {
 
 // The chip's free-running counters in the reference at its first output sample, as this core
 // counts them (envelope counter, tremolo counter, vibrato counter).
-inline constexpr std::uint32_t PROBE_ENVELOPE_START = 12;
-inline constexpr std::uint32_t PROBE_TREMOLO_START = 47;
-inline constexpr std::uint32_t PROBE_VIBRATO_START = 111;
+inline constexpr std::uint32_t PROBE_ENVELOPE_START = 9;
+inline constexpr std::uint32_t PROBE_TREMOLO_START = 45;
+inline constexpr std::uint32_t PROBE_VIBRATO_START = 109;
 
 // The folder of the reference probes, or "" when it cannot be found. Looks at
 // $MUSICDISK_CHIP_REFERENCE, then shared/chip-reference beside the source tree or one level up.
