@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
 // Master clocks in one sample period (3,579,545 Hz / 72 = the sample rate).
 inline constexpr int CLOCKS_PER_SAMPLE = 72;
@@ -39,4 +39,4 @@ inline constexpr int DEFAULT_ARRIVAL = 24;
 // The most samples any slot takes to take a write: the depth of the chip's write queue.
 inline constexpr int MAX_TAKE_DELAY = 3;
 
-} // namespace md
+} // namespace md::chip
