@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages musicdisk needs, when any is missing (as root, or through sudo).
-# Usage: scripts/deps.sh [build|test]   (test adds what the test suite needs on top)
+# Usage: scripts/deps.sh [build|test|web]   (test adds what the test suite needs on top, the
+# browser tests' Chromium and the web build included; web is the web build alone: emscripten)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev
+build=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev
   libsndfile1-dev libflac-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev)
-if [[ "${1:-build}" == test ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox xvfb xauth imagemagick bc time)
-fi
+web=(emscripten)
+command -v npm >/dev/null || web+=(npm) # a Node.js from elsewhere brings its own npm
+case "${1:-build}" in
+  build) packages=("${build[@]}") ;;
+  test)
+    packages=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox
+      xvfb xauth imagemagick bc time chromium "${web[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  *)
+    echo "usage: scripts/deps.sh [build|test|web]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

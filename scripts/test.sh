@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds musicdisk with its tests and runs every test (CTest), then builds and runs the whole suite
-# a second time under AddressSanitizer and UndefinedBehaviorSanitizer, with one whole headless show
-# from that build, and last runs each fuzz target for a bounded time (scripts/fuzz.sh). Installs
-# missing packages first. MUSICDISK_SKIP_SANITIZERS=1 skips the sanitizer pass and
-# MUSICDISK_SKIP_FUZZ=1 the fuzzers (for quick local runs); MUSICDISK_FUZZ_SECONDS sets each fuzz
-# target's time (default 20).
+# Builds musicdisk with its tests and runs every test (CTest), then builds the web page
+# (build-web/, emscripten, with the asset tools of build/) and runs the browser tests in headless
+# Chromium against the native program, then builds and runs the whole suite a second time under
+# AddressSanitizer and UndefinedBehaviorSanitizer, with one whole headless show from that build,
+# and last runs each fuzz target for a bounded time (scripts/fuzz.sh). Installs missing packages
+# first. MUSICDISK_SKIP_SANITIZERS=1 skips the sanitizer pass and MUSICDISK_SKIP_FUZZ=1 the fuzzers
+# (for quick local runs); MUSICDISK_FUZZ_SECONDS sets each fuzz target's time (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -16,6 +17,19 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUSICDISK_TESTS=ON -DMUS
 cmake --build build -j "$jobs"
 echo "musicdisk: running the tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "musicdisk: building the web page in build-web/ (emscripten)"
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} # emcc finds its acorn there
+program=$(ls build/src/*/musicdisk | head -n 1)
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DMUSICDISK_TESTS=ON \
+  -DMUSICDISK_HOST_TOOLS="$PWD/build" -DMUSICDISK_NATIVE_PROGRAM="$PWD/$program" >/dev/null
+cmake --build build-web -j "$jobs"
+if [[ ! -d tests/web/node_modules/playwright-core ]]; then
+  echo "musicdisk: installing the browser tests' driver (npm ci in tests/web)"
+  (cd tests/web && npm ci --no-audit --no-fund)
+fi
+echo "musicdisk: running the browser tests (headless Chromium)"
+ctest --test-dir build-web --output-on-failure
 
 if [[ "${MUSICDISK_SKIP_SANITIZERS:-0}" != 1 ]]; then
   echo "musicdisk: building in build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,0 +1,165 @@
+// The key table: facts of the PC keyboard (set-1 make codes, and the keyboard service's
+// translation table for normal, Shift, Ctrl and Alt, US layout, extended-only codes dropped).
+#include "platform/pc_key_map.h"
+
+namespace md::platform {
+namespace {
+
+constexpr PcKeyRow letter(std::uint16_t usage, std::string_view name, std::uint8_t make,
+                          char lower) {
+    const auto ah = static_cast<std::uint16_t>(make << 8);
+    return {usage,
+            name,
+            make,
+            KeyKind::Letter,
+            static_cast<std::uint16_t>(ah | static_cast<std::uint8_t>(lower)),
+            static_cast<std::uint16_t>(ah | static_cast<std::uint8_t>(lower - 'a' + 'A')),
+            static_cast<std::uint16_t>(ah | static_cast<std::uint8_t>(lower - 'a' + 1)),
+            ah};
+}
+
+using enum KeyKind;
+
+constexpr PcKeyRow KEY_TABLE[] = {
+    {0x29, "Escape", 0x01, Plain, 0x011B, 0x011B, 0x011B, 0},
+    {0x1E, "Digit1", 0x02, Plain, 0x0231, 0x0221, 0, 0x7800},
+    {0x1F, "Digit2", 0x03, Plain, 0x0332, 0x0340, 0x0300, 0x7900},
+    {0x20, "Digit3", 0x04, Plain, 0x0433, 0x0423, 0, 0x7A00},
+    {0x21, "Digit4", 0x05, Plain, 0x0534, 0x0524, 0, 0x7B00},
+    {0x22, "Digit5", 0x06, Plain, 0x0635, 0x0625, 0, 0x7C00},
+    {0x23, "Digit6", 0x07, Plain, 0x0736, 0x075E, 0x071E, 0x7D00},
+    {0x24, "Digit7", 0x08, Plain, 0x0837, 0x0826, 0, 0x7E00},
+    {0x25, "Digit8", 0x09, Plain, 0x0938, 0x092A, 0, 0x7F00},
+    {0x26, "Digit9", 0x0A, Plain, 0x0A39, 0x0A28, 0, 0x8000},
+    {0x27, "Digit0", 0x0B, Plain, 0x0B30, 0x0B29, 0, 0x8100},
+    {0x2D, "Minus", 0x0C, Plain, 0x0C2D, 0x0C5F, 0x0C1F, 0x8200},
+    {0x2E, "Equal", 0x0D, Plain, 0x0D3D, 0x0D2B, 0, 0x8300},
+    {0x2A, "Backspace", 0x0E, Plain, 0x0E08, 0x0E08, 0x0E7F, 0},
+    {0x2B, "Tab", 0x0F, Plain, 0x0F09, 0x0F00, 0, 0},
+    letter(0x14, "KeyQ", 0x10, 'q'),
+    letter(0x1A, "KeyW", 0x11, 'w'),
+    letter(0x08, "KeyE", 0x12, 'e'),
+    letter(0x15, "KeyR", 0x13, 'r'),
+    letter(0x17, "KeyT", 0x14, 't'),
+    letter(0x1C, "KeyY", 0x15, 'y'),
+    letter(0x18, "KeyU", 0x16, 'u'),
+    letter(0x0C, "KeyI", 0x17, 'i'),
+    letter(0x12, "KeyO", 0x18, 'o'),
+    letter(0x13, "KeyP", 0x19, 'p'),
+    {0x2F, "BracketLeft", 0x1A, Plain, 0x1A5B, 0x1A7B, 0x1A1B, 0},
+    {0x30, "BracketRight", 0x1B, Plain, 0x1B5D, 0x1B7D, 0x1B1D, 0},
+    {0x28, "Enter", 0x1C, Plain, 0x1C0D, 0x1C0D, 0x1C0A, 0},
+    {0xE0, "ControlLeft", 0x1D, Plain, 0, 0, 0, 0},
+    letter(0x04, "KeyA", 0x1E, 'a'),
+    letter(0x16, "KeyS", 0x1F, 's'),
+    letter(0x07, "KeyD", 0x20, 'd'),
+    letter(0x09, "KeyF", 0x21, 'f'),
+    letter(0x0A, "KeyG", 0x22, 'g'),
+    letter(0x0B, "KeyH", 0x23, 'h'),
+    letter(0x0D, "KeyJ", 0x24, 'j'),
+    letter(0x0E, "KeyK", 0x25, 'k'),
+    letter(0x0F, "KeyL", 0x26, 'l'),
+    {0x33, "Semicolon", 0x27, Plain, 0x273B, 0x273A, 0, 0},
+    {0x34, "Quote", 0x28, Plain, 0x2827, 0x2822, 0, 0},
+    {0x35, "Backquote", 0x29, Plain, 0x2960, 0x297E, 0, 0},
+    {0xE1, "ShiftLeft", 0x2A, Plain, 0, 0, 0, 0},
+    {0x31, "Backslash", 0x2B, Plain, 0x2B5C, 0x2B7C, 0x2B1C, 0},
+    letter(0x1D, "KeyZ", 0x2C, 'z'),
+    letter(0x1B, "KeyX", 0x2D, 'x'),
+    letter(0x06, "KeyC", 0x2E, 'c'),
+    letter(0x19, "KeyV", 0x2F, 'v'),
+    letter(0x05, "KeyB", 0x30, 'b'),
+    letter(0x11, "KeyN", 0x31, 'n'),
+    letter(0x10, "KeyM", 0x32, 'm'),
+    {0x36, "Comma", 0x33, Plain, 0x332C, 0x333C, 0, 0},
+    {0x37, "Period", 0x34, Plain, 0x342E, 0x343E, 0, 0},
+    {0x38, "Slash", 0x35, Plain, 0x352F, 0x353F, 0, 0},
+    {0xE5, "ShiftRight", 0x36, Plain, 0, 0, 0, 0},
+    {0x55, "NumpadMultiply", 0x37, Plain, 0x372A, 0x372A, 0, 0},
+    {0xE2, "AltLeft", 0x38, Plain, 0, 0, 0, 0},
+    {0x2C, "Space", 0x39, Plain, 0x3920, 0x3920, 0x3920, 0x3920},
+    {0x39, "CapsLock", 0x3A, Plain, 0, 0, 0, 0},
+    {0x3A, "F1", 0x3B, Plain, 0x3B00, 0x5400, 0x5E00, 0x6800},
+    {0x3B, "F2", 0x3C, Plain, 0x3C00, 0x5500, 0x5F00, 0x6900},
+    {0x3C, "F3", 0x3D, Plain, 0x3D00, 0x5600, 0x6000, 0x6A00},
+    {0x3D, "F4", 0x3E, Plain, 0x3E00, 0x5700, 0x6100, 0x6B00},
+    {0x3E, "F5", 0x3F, Plain, 0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x3F, "F6", 0x40, Plain, 0x4000, 0x5900, 0x6300, 0x6D00},
+    {0x40, "F7", 0x41, Plain, 0x4100, 0x5A00, 0x6400, 0x6E00},
+    {0x41, "F8", 0x42, Plain, 0x4200, 0x5B00, 0x6500, 0x6F00},
+    {0x42, "F9", 0x43, Plain, 0x4300, 0x5C00, 0x6600, 0x7000},
+    {0x43, "F10", 0x44, Plain, 0x4400, 0x5D00, 0x6700, 0x7100},
+    {0x53, "NumLock", 0x45, Plain, 0, 0, 0, 0},
+    {0x47, "ScrollLock", 0x46, Plain, 0, 0, 0, 0},
+    {0x5F, "Numpad7", 0x47, Keypad, 0x4700, 0x4737, 0x7700, 0},
+    {0x60, "Numpad8", 0x48, Keypad, 0x4800, 0x4838, 0, 0},
+    {0x61, "Numpad9", 0x49, Keypad, 0x4900, 0x4939, 0x8400, 0},
+    {0x56, "NumpadSubtract", 0x4A, Plain, 0x4A2D, 0x4A2D, 0, 0},
+    {0x5C, "Numpad4", 0x4B, Keypad, 0x4B00, 0x4B34, 0x7300, 0},
+    {0x5D, "Numpad5", 0x4C, Keypad, 0, 0x4C35, 0, 0},
+    {0x5E, "Numpad6", 0x4D, Keypad, 0x4D00, 0x4D36, 0x7400, 0},
+    {0x57, "NumpadAdd", 0x4E, Plain, 0x4E2B, 0x4E2B, 0, 0},
+    {0x59, "Numpad1", 0x4F, Keypad, 0x4F00, 0x4F31, 0x7500, 0},
+    {0x5A, "Numpad2", 0x50, Keypad, 0x5000, 0x5032, 0, 0},
+    {0x5B, "Numpad3", 0x51, Keypad, 0x5100, 0x5133, 0x7600, 0},
+    {0x62, "Numpad0", 0x52, Keypad, 0x5200, 0x5230, 0, 0},
+    {0x63, "NumpadDecimal", 0x53, Keypad, 0x5300, 0x532E, 0, 0},
+    {0x44, "F11", 0x57, Plain, 0, 0, 0, 0},
+    {0x45, "F12", 0x58, Plain, 0, 0, 0, 0},
+    // The extended keys (E0 prefix): the grey cursor block ignores Shift and Num Lock.
+    {0x58, "NumpadEnter", 0x1C, Plain, 0x1C0D, 0x1C0D, 0x1C0A, 0},
+    {0xE4, "ControlRight", 0x1D, Plain, 0, 0, 0, 0},
+    {0x54, "NumpadDivide", 0x35, Plain, 0x352F, 0x352F, 0, 0},
+    {0xE6, "AltRight", 0x38, Plain, 0, 0, 0, 0},
+    {0x4A, "Home", 0x47, Plain, 0x4700, 0x4700, 0x7700, 0},
+    {0x52, "ArrowUp", 0x48, Plain, 0x4800, 0x4800, 0, 0},
+    {0x4B, "PageUp", 0x49, Plain, 0x4900, 0x4900, 0x8400, 0},
+    {0x50, "ArrowLeft", 0x4B, Plain, 0x4B00, 0x4B00, 0x7300, 0},
+    {0x4F, "ArrowRight", 0x4D, Plain, 0x4D00, 0x4D00, 0x7400, 0},
+    {0x4D, "End", 0x4F, Plain, 0x4F00, 0x4F00, 0x7500, 0},
+    {0x51, "ArrowDown", 0x50, Plain, 0x5000, 0x5000, 0, 0},
+    {0x4E, "PageDown", 0x51, Plain, 0x5100, 0x5100, 0x7600, 0},
+    {0x49, "Insert", 0x52, Plain, 0x5200, 0x5200, 0, 0},
+    {0x4C, "Delete", 0x53, Plain, 0x5300, 0x5300, 0, 0},
+    {0xE3, "MetaLeft", 0x5B, Plain, 0, 0, 0, 0},
+    {0xE7, "MetaRight", 0x5C, Plain, 0, 0, 0, 0},
+    {0x65, "ContextMenu", 0x5D, Plain, 0, 0, 0, 0},
+
+};
+
+} // namespace
+
+std::span<const PcKeyRow> pc_key_rows() {
+    return KEY_TABLE;
+}
+
+PcStroke pc_stroke_of(const PcKeyRow& row, KeyModifiers mods) {
+    bool shifted = mods.shift;
+    if (row.kind == Letter) shifted = mods.shift != mods.caps_lock;
+    if (row.kind == Keypad) shifted = mods.shift != mods.num_lock;
+    std::uint16_t code = shifted ? row.shift : row.normal;
+    if (mods.ctrl) code = row.ctrl;
+    if (mods.alt) code = row.alt;
+    PcStroke stroke{row.make, std::nullopt};
+    if (code != 0) {
+        stroke.entry =
+            KeyRead{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
+    }
+    return stroke;
+}
+
+std::optional<PcStroke> pc_stroke_for_usage(std::uint16_t usage, KeyModifiers mods) {
+    for (const PcKeyRow& row : KEY_TABLE) {
+        if (row.usage == usage) return pc_stroke_of(row, mods);
+    }
+    return std::nullopt;
+}
+
+std::optional<PcStroke> pc_stroke_for_name(std::string_view name, KeyModifiers mods) {
+    for (const PcKeyRow& row : KEY_TABLE) {
+        if (row.name == name) return pc_stroke_of(row, mods);
+    }
+    return std::nullopt;
+}
+
+} // namespace md::platform
