@@ -70,7 +70,10 @@ int bar_root(const TuneRun& run, const Roles& roles, std::size_t from, std::size
         for (int ch = 0; ch < CHANNELS; ++ch) {
             if (roles.bass >= 0 && ch != roles.bass) continue;
             const ChannelTick& c = t.channels[ch];
-            if (!audible(c) || !c.key || c.pitch_hz <= 0 || !pitched_at(run, t, ch)) continue;
+            // A soft bass still names the chord: present is enough.
+            if (c.level_db < LIMITS.present_db || !c.key || c.pitch_hz <= 0 ||
+                !pitched_at(run, t, ch))
+                continue;
             const int n = scale_note(c.pitch_hz);
             if (note < 0 || n < note) note = n;
         }
@@ -151,11 +154,12 @@ void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, T
         report.findings.push_back(f);
     }
 
-    // Each entry's chord roots, a bar each; the most played progression of four.
+    // Each entry's chord roots, a bar each (four in a 64-row pattern); the most played of these
+    // progressions.
     std::map<std::vector<int>, std::pair<int, std::size_t>> progressions; // count, first tick
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
-        if (e.bars.size() != 4) continue;
+        if (e.bars.size() < 2) continue;
         std::vector<int> roots;
         for (std::size_t b = 0; b < e.bars.size(); ++b) {
             const std::size_t stop = b + 1 < e.bars.size()    ? e.bars[b + 1]
