@@ -5,6 +5,7 @@
 #pragma once
 
 #include "music/module.h"
+#include "music/module_check.h"
 #include "music/tick_rate.h"
 #include "platform/audio_sink.h"
 
@@ -79,9 +80,7 @@ double seconds_at(std::uint64_t sample);
 // How long tick `t` lasts.
 double tick_seconds(const Tick& t);
 
-// Plays `bytes` (a valid module) from the start through one repeat of its loop and `tail_seconds`
-// beyond. Precondition: validate_module(bytes).ok.
-TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
-                 double tail_seconds);
+// Plays `module` from the start through one repeat of its loop and `tail_seconds` beyond.
+TuneRun run_tune(const music::CheckedModule& module, music::TickRatePair rate, double tail_seconds);
 
 } // namespace md::lint
