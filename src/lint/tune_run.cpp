@@ -175,6 +175,30 @@ double tick_seconds(const Tick& t) {
     return t.samples / platform::CHIP_SAMPLE_RATE;
 }
 
+std::uint64_t pass_samples(const TuneRun& run, std::size_t end) {
+    return end < run.ticks.size() ? run.ticks[end].first_sample : run.mix.size();
+}
+
+std::size_t tick_at(const TuneRun& run, std::uint64_t sample) {
+    const auto after =
+        std::upper_bound(run.ticks.begin(), run.ticks.end(), sample,
+                         [](std::uint64_t s, const Tick& t) { return s < t.first_sample; });
+    return after == run.ticks.begin() ? 0 : static_cast<std::size_t>(after - run.ticks.begin() - 1);
+}
+
+Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* check,
+                   Severity severity) {
+    const Tick& t = run.ticks[std::min(i, run.ticks.size() - 1)];
+    Finding f;
+    f.severity = severity;
+    f.check = check;
+    f.pattern = t.pattern;
+    f.row = t.row;
+    f.channel = channel;
+    f.seconds = seconds_at(t.first_sample);
+    return f;
+}
+
 TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                  double tail_seconds) {
     TuneRun run;
