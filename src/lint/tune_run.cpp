@@ -47,20 +47,19 @@ class WriteLog : public platform::RegisterSink {
     chip::RegisterFile regs{};
 };
 
-// The mix as the bus renders it.
+// The mix as the bus renders it, and its loudness steps.
 class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(platform::CHIP_SAMPLE_RATE) {}
+    explicit MixSamples(std::vector<std::int16_t>& mix)
+        : steps(platform::CHIP_SAMPLE_RATE), mix_(mix) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
     }
+    LoudnessSteps steps;
 
   private:
     std::vector<std::int16_t>& mix_;
-
-  public:
-    LoudnessSteps steps;
 };
 
 // The channel a register belongs to, or -1 for the chip-wide ones (0x01, 0x08, 0xBD, ...).
