@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outputs/sound_file.h"
+#include "platform/vga_port.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ enum class Command {
     Help,     // musicdisk --help
 };
 
-inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = 70 * 3600;
+inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = platform::FRAMES_PER_SECOND * 3600;
 
 struct Options {
     Command command = Command::Window;
@@ -38,7 +39,7 @@ struct Options {
     // --headless --video
     std::string video_file; // empty: no video
     int video_width = 1440, video_height = 1080;
-    int video_fps = 70;
+    int video_fps = platform::FRAMES_PER_SECOND;
     // tune, info and lint
     std::string module; // "1".."9" or a file name
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;

@@ -62,7 +62,8 @@ int run_tune_command(const Options& o, std::FILE* err) {
     // Without --frames or --seconds the tune plays until a signal stops it.
     std::uint64_t frames = UINT64_MAX;
     if (o.frame_limit_given) frames = o.frame_limit;
-    if (o.seconds) frames = static_cast<std::uint64_t>(std::llround(*o.seconds * 70.0));
+    if (o.seconds)
+        frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
     const auto facts = music::describe_module(src->bytes, src->rate);
     std::optional<outputs::AudioOutputs> audio;

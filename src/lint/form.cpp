@@ -1,5 +1,6 @@
 // check_repetition and check_loop_join. An order entry is each start of a pattern in the first
 // pass; a bar is bar_rows rows of a pattern; patterns with the same cells count as one.
+#include "chip/chip_clock.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
 #include "lint/soft_checks.h"
@@ -193,8 +194,7 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return;
     const Tick& back = run.ticks[run.return_tick];
     const std::uint64_t r = back.first_sample;
-    const auto w =
-        static_cast<std::uint64_t>(LIMITS.loop_window_seconds * platform::CHIP_SAMPLE_RATE);
+    const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * chip::CHIP_SAMPLE_RATE);
     if (r < w) return;
     const std::size_t step = run.step_samples;
     const double before = mean_loudness(run.mix_steps, (r - w) / step, r / step);

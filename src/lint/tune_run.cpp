@@ -4,6 +4,7 @@
 #include "lint/tune_run.h"
 
 #include "chip/chip_bus.h"
+#include "chip/chip_clock.h"
 #include "chip/opl2.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
@@ -51,7 +52,7 @@ class WriteLog : public platform::RegisterSink {
 class MixSamples : public platform::SampleSink {
   public:
     explicit MixSamples(std::vector<std::int16_t>& mix)
-        : steps(platform::CHIP_SAMPLE_RATE), mix_(mix) {}
+        : steps(chip::CHIP_SAMPLE_RATE), mix_(mix) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
@@ -134,7 +135,7 @@ std::vector<double> render_solo(int ch, const std::vector<StampedWrite>& writes,
                                 std::vector<double>& energy) {
     auto chip = std::make_unique<chip::Opl2>();
     chip::opl2_reset(*chip);
-    LoudnessSteps steps(platform::CHIP_SAMPLE_RATE);
+    LoudnessSteps steps(chip::CHIP_SAMPLE_RATE);
     std::array<std::int16_t, 1024> buffer{};
     std::uint64_t rendered = 0;
     std::size_t tick = 0; // the tick after the one `rendered` is in
@@ -167,11 +168,11 @@ std::vector<double> render_solo(int ch, const std::vector<StampedWrite>& writes,
 }
 
 double seconds_at(std::uint64_t sample) {
-    return static_cast<double>(sample) / platform::CHIP_SAMPLE_RATE;
+    return static_cast<double>(sample) / chip::CHIP_SAMPLE_RATE;
 }
 
 double tick_seconds(const Tick& t) {
-    return t.samples / platform::CHIP_SAMPLE_RATE;
+    return t.samples / chip::CHIP_SAMPLE_RATE;
 }
 
 std::uint64_t pass_samples(const TuneRun& run, std::size_t end) {
@@ -217,12 +218,12 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                           r.car_waveform,        r.feedback_connection};
     }
     run.ticks_per_second =
-        2.0 * music::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
+        2.0 * platform::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
     const music::SongLoop loop = music::song_loop(bytes, rate);
     const std::uint64_t last_frame =
         loop.return_frame +
-        static_cast<std::uint64_t>(std::ceil(tail_seconds * music::FRAMES_PER_SECOND));
+        static_cast<std::uint64_t>(std::ceil(tail_seconds * platform::FRAMES_PER_SECOND));
 
     chip::ChipBus bus;
     MixSamples mix(run.mix);

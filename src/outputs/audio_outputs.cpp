@@ -11,13 +11,13 @@ AudioOutputs::AudioOutputs(const app::Options& o, chip::ChipBus& chip, const std
     : chip_(chip) {
     try {
         if (!o.wav_file.empty()) {
-            const bool resample = o.sample_rate != 0 && o.sample_rate != 49716;
+            const bool resample = o.sample_rate != 0 && o.sample_rate != chip::CHIP_FILE_RATE;
             wav_file_.emplace(o.wav_file);
             wav_.emplace(wav_file_->temp_path(), o.wav_file, SoundFormat::Wav,
-                         resample ? o.sample_rate : 49716);
+                         resample ? o.sample_rate : chip::CHIP_FILE_RATE);
             if (resample) {
                 resampler_.emplace(*wav_, static_cast<double>(o.sample_rate),
-                                   platform::CHIP_SAMPLE_RATE);
+                                   chip::CHIP_SAMPLE_RATE);
                 chip.attach_samples(&*resampler_);
             } else {
                 chip.attach_samples(&*wav_);
