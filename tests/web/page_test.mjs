@@ -1,7 +1,7 @@
 // The page in a real headless browser against the native program: the first frame and the start
 // gesture, 70 frames a second on the audio clock with sound that is not silent, the URL's key
 // script and real key presses giving exactly the native run's frames (Screen and DAC hashes) and
-// sign-off, and Escape held quitting at once.
+// sign-off, Escape held quitting at once, and the shared sound ring of a cross-origin isolated page.
 // Usage: node page_test.mjs SITE_DIR NATIVE_PROGRAM
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -164,4 +164,30 @@ test('Escape held quits at once', async () => {
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('cross-origin isolated, the sound goes through the shared ring', async () => {
+    const isolated = await serve(site, { isolated: true });
+    try {
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(`${isolated.url}?hundredths=${HUNDREDTHS}`);
+        await page.waitForFunction(() => window.musicdiskTest?.frame >= 1);
+        await page.click('#stage');
+        await sleep(2500);
+        const state = await page.evaluate(() => {
+            const t = window.musicdiskTest;
+            return { shared: t.sharedRing, frame: t.frame, rms: t.rms, audioFrames: t.audioFrames,
+                     missing: t.missingSamples };
+        });
+        assert.ok(state.shared, 'the page uses the shared ring');
+        assert.ok(state.frame > 140, `frame ${state.frame} after 2.5 s`);
+        assert.ok(state.rms > 0.01, `not silent (RMS ${state.rms})`);
+        assert.ok(state.missing < state.audioFrames * 0.05, `${state.missing} samples missed`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    } finally {
+        isolated.server.close();
+    }
 });
