@@ -15,13 +15,14 @@ using namespace md;
 
 // Nine channels keyed with a mix of FM, additive, feedback, tremolo, vibrato and waveforms,
 // sustained so that they stay busy.
-void key_nine_channels(Opl2& chip) {
-    opl2_write(chip, 0x01, 0x20);
-    opl2_write(chip, 0xBD, 0xC0);
+void key_nine_channels(md::chip::Opl2& chip) {
+    md::chip::opl2_write(chip, 0x01, 0x20);
+    md::chip::opl2_write(chip, 0xBD, 0xC0);
     for (int ch = 0; ch < 9; ++ch) {
-        int m = OPERATOR_OFFSETS[ch], c = m + 3;
+        int m = md::chip::OPERATOR_OFFSETS[ch], c = m + 3;
         auto w = [&](int reg, int value) {
-            opl2_write(chip, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
+            md::chip::opl2_write(chip, static_cast<std::uint8_t>(reg),
+                                 static_cast<std::uint8_t>(value));
         };
         w(0x20 + m, 0x21 | (ch & 1 ? 0x80 : 0) | (ch & 2 ? 0x40 : 0) | (ch % 4));
         w(0x23 + c - 3, 0x21 | (ch & 4 ? 0x40 : 0));
@@ -40,12 +41,12 @@ void key_nine_channels(Opl2& chip) {
 }
 
 void BM_Core_NineBusyChannels(benchmark::State& state) {
-    Opl2 chip;
-    opl2_reset(chip);
+    md::chip::Opl2 chip;
+    md::chip::opl2_reset(chip);
     key_nine_channels(chip);
     std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        opl2_generate(chip, out.data(), out.size());
+        md::chip::opl2_generate(chip, out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -56,10 +57,10 @@ void BM_Core_NineBusyChannels(benchmark::State& state) {
 BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(49716);
 
 // Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
-void run_bus_frames(benchmark::State& state, SampleSink& sink) {
-    ChipBus bus;
+void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
+    md::chip::ChipBus bus;
     bus.attach_samples(&sink);
-    VideoState video;
+    md::platform::VideoState video;
     std::uint32_t frame = 1;
     auto write = [&](std::uint8_t reg, std::uint8_t value) {
         bus.opl_select(reg);
@@ -70,12 +71,12 @@ void run_bus_frames(benchmark::State& state, SampleSink& sink) {
     bus.retrace_begins(frame++, video);
     write(0x01, 0x20);
     for (int ch = 0; ch < 9; ++ch) {
-        int c = OPERATOR_OFFSETS[ch] + 3;
+        int c = md::chip::OPERATOR_OFFSETS[ch] + 3;
         write(static_cast<std::uint8_t>(0x20 + c), 0x21);
         write(static_cast<std::uint8_t>(0x40 + c), 0x00);
         write(static_cast<std::uint8_t>(0x60 + c), 0xF2);
-        write(static_cast<std::uint8_t>(0x40 + OPERATOR_OFFSETS[ch]), 0x10);
-        write(static_cast<std::uint8_t>(0x60 + OPERATOR_OFFSETS[ch]), 0xF2);
+        write(static_cast<std::uint8_t>(0x40 + md::chip::OPERATOR_OFFSETS[ch]), 0x10);
+        write(static_cast<std::uint8_t>(0x60 + md::chip::OPERATOR_OFFSETS[ch]), 0xF2);
     }
     std::uint64_t samples = 0;
     for (auto _ : state) {
@@ -100,7 +101,7 @@ void run_bus_frames(benchmark::State& state, SampleSink& sink) {
 }
 
 void BM_Bus_FramesWithWrites(benchmark::State& state) {
-    struct Null : SampleSink {
+    struct Null : md::platform::SampleSink {
         void write_samples(const std::int16_t*, std::size_t) override {}
     } sink;
     run_bus_frames(state, sink);
@@ -108,8 +109,9 @@ void BM_Bus_FramesWithWrites(benchmark::State& state) {
 BENCHMARK(BM_Bus_FramesWithWrites);
 
 void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
-    SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav", "/tmp/musicdisk_chip_bench.wav",
-                        SoundFormat::Wav, 49716);
+    md::outputs::SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav",
+                                     "/tmp/musicdisk_chip_bench.wav", md::outputs::SoundFormat::Wav,
+                                     49716);
     run_bus_frames(state, wav);
 }
 BENCHMARK(BM_Bus_FramesIntoWavFile);

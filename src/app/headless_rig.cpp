@@ -5,12 +5,12 @@
 
 #include <memory>
 
-namespace md {
+namespace md::app {
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
-      script_(keyboard, parse_key_script(options.input_script).events) {
-    trace_.emplace(options.trace_file, Ports{vga, keyboard, dos, chip});
+      script_(keyboard, platform::parse_key_script(options.input_script).events) {
+    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
@@ -25,23 +25,23 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
 
 HeadlessRig::~HeadlessRig() = default;
 
-Ports HeadlessRig::ports() {
+show::Ports HeadlessRig::ports() {
     return trace_->ports();
 }
 
 int run_show_headless(HeadlessRig& rig) {
-    return run_show_headless(rig, builtin_show_content());
+    return run_show_headless(rig, show::builtin_show_content());
 }
 
-int run_show_headless(HeadlessRig& rig, const ShowContent& content) {
-    const auto show = std::make_unique<Show>(rig.ports(), content);
+int run_show_headless(HeadlessRig& rig, const show::ShowContent& content) {
+    const auto show = std::make_unique<show::Show>(rig.ports(), content);
     try {
-        run_show(*show);
-    } catch (const ProgramExit&) {
+        show::run_show(*show);
+    } catch (const platform::ProgramExit&) {
         return 0;
-    } catch (const FrameLimitReached&) {
+    } catch (const platform::FrameLimitReached&) {
         return 3;
     }
 }
 
-} // namespace md
+} // namespace md::app

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::app {
 
 class HeadlessRig {
   public:
@@ -30,24 +30,24 @@ class HeadlessRig {
     HeadlessRig& operator=(const HeadlessRig&) = delete;
 
     // The ports the show drives (through the trace decorators when tracing).
-    Ports ports();
+    show::Ports ports();
 
-    HeadlessVga vga;
-    PcKeyboard keyboard;
-    HeadlessDos dos;
-    ChipBus chip; // the emulated FM chip on its timed bus
+    platform::HeadlessVga vga;
+    platform::PcKeyboard keyboard;
+    platform::HeadlessDos dos;
+    chip::ChipBus chip; // the emulated FM chip on its timed bus
 
   private:
-    KeyScript script_;
-    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
-    std::optional<PngFrames> png_;
-    std::optional<AudioOutputs> audio_; // after chip: completed before the chip goes
+    platform::KeyScript script_;
+    std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
+    std::optional<outputs::PngFrames> png_;
+    std::optional<outputs::AudioOutputs> audio_; // after chip: completed before the chip goes
 };
 
 // Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
 // limit stopped it.
 int run_show_headless(HeadlessRig& rig);
 // The same with other content (tests run the show on small content of the resource formats).
-int run_show_headless(HeadlessRig& rig, const ShowContent& content);
+int run_show_headless(HeadlessRig& rig, const show::ShowContent& content);
 
-} // namespace md
+} // namespace md::app

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace md {
+namespace md::app {
 namespace {
 
 std::string minutes_seconds(double seconds) {
@@ -43,4 +43,4 @@ void ProgressLine::clear() {
     shown_ = false;
 }
 
-} // namespace md
+} // namespace md::app

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace md {
+namespace md::app {
 
 class ProgressLine {
   public:
@@ -30,4 +30,4 @@ class ProgressLine {
     std::chrono::steady_clock::time_point start_, last_;
 };
 
-} // namespace md
+} // namespace md::app

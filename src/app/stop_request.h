@@ -3,7 +3,7 @@
 // installed for the object's lifetime and the default ones put back after.
 #pragma once
 
-namespace md {
+namespace md::app {
 
 class StopRequest {
   public:
@@ -15,4 +15,4 @@ class StopRequest {
     bool requested() const;
 };
 
-} // namespace md
+} // namespace md::app

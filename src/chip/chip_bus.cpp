@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::chip {
 
 ChipBus::ChipBus(bool chip_present) : present_(chip_present) {
     opl2_reset(chip_);
@@ -16,9 +16,15 @@ void ChipBus::opl_select(std::uint8_t reg) {
 
 void ChipBus::opl_data(std::uint8_t value) {
     if (!present_ || finished_) return;
-    std::uint64_t now = std::max(rendered_, frame_start_ + bus_samples(bus_time_us_));
+    // The write arrives at a master clock of its sample's period: that decides which slots take
+    // it in this sample and which in the next.
+    std::uint64_t clocks = bus_clocks(bus_time_us_);
+    std::uint64_t at = frame_start_ + clocks / CLOCKS_PER_SAMPLE;
+    int arrival = static_cast<int>(clocks % CLOCKS_PER_SAMPLE);
+    std::uint64_t now = std::max(rendered_, at);
+    if (now != at) arrival = 0; // pushed back behind samples already rendered
     render_until(now);
-    opl2_write(chip_, selected_, value);
+    opl2_write(chip_, selected_, value, arrival);
     if (registers_ != nullptr) registers_->register_written(now, selected_, value);
 }
 
@@ -27,7 +33,7 @@ std::uint8_t ChipBus::opl_status() {
     return present_ ? opl2_status(chip_) : 0xFF;
 }
 
-void ChipBus::retrace_begins(std::uint32_t frame, const VideoState&) {
+void ChipBus::retrace_begins(std::uint32_t frame, const platform::VideoState&) {
     if (finished_) return;
     std::uint64_t start = frame_start_sample(frame);
     render_until(start);
@@ -70,4 +76,4 @@ void ChipBus::flush() {
     buffered_ = 0;
 }
 
-} // namespace md
+} // namespace md::chip

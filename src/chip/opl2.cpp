@@ -5,7 +5,9 @@
 
 #include "chip/opl2_tables.h"
 
-namespace md {
+#include <bit>
+
+namespace md::chip {
 namespace {
 
 // Vibrato offset of the F-number in vibrato phase 0..7: a triangle of the top three F-number
@@ -37,11 +39,12 @@ int effective_rate(int field, int rate_offset) {
 int tremolo_attenuation(const Opl2& chip) {
     int position = static_cast<int>(chip.tremolo_counter / TREMOLO_STEP_SAMPLES);
     int value = position <= 105 ? position : 210 - position;
-    return tremolo_depth(chip.regs) ? value >> 2 : value >> 4;
+    // The chip-wide registers reach every slot in the same sample: any slot's view will do.
+    return tremolo_depth(chip.views[0]) ? value >> 2 : value >> 4;
 }
 
 void refresh_phase_step(Opl2& chip, int slot) {
-    const RegisterFile& r = chip.regs;
+    const RegisterFile& r = chip.views[slot];
     int channel = slot_channel(slot);
     int fnum = fnumber(r, channel);
     if (vibrato(r, slot))
@@ -53,7 +56,7 @@ void refresh_phase_step(Opl2& chip, int slot) {
 }
 
 static void refresh_operator(Opl2& chip, int slot) {
-    const RegisterFile& r = chip.regs;
+    const RegisterFile& r = chip.views[slot];
     Opl2Operator& op = chip.ops[slot];
     int channel = slot_channel(slot);
 
@@ -90,16 +93,24 @@ void opl2_reset(Opl2& chip) {
     for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
 }
 
-void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value) {
-    RegisterFile& r = chip.regs;
-    if (reg >= 0xE0 && !waveform_select_enable(r)) return; // lost, the old waveform stays
-    r[reg] = value;
-
-    if (reg == 0x08 || reg == 0xBD) {
-        for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
-    } else if (reg >= 0x20 && reg < 0xA0) {
-        int slot = offset_slot(reg & 0x1F);
-        if (slot < 0) return;
+// One slot takes a write: its view of the register changes and what the operator derives from it
+// follows.
+static void take_write(Opl2& chip, int slot, std::uint8_t reg, std::uint8_t value) {
+    chip.views[slot][reg] = value;
+    switch (write_kind(reg)) {
+    case WriteKind::feedback: {
+        const RegisterFile& r = chip.views[slot];
+        int channel = reg & 0x0F, fb = feedback(r, channel);
+        Opl2Channel& ch = chip.channels[channel];
+        if (slot_is_carrier(slot)) {
+            ch.modulated = !connection(r, channel);
+        } else {
+            ch.feedback_shift = static_cast<std::uint8_t>(fb == 0 ? 0 : 9 - fb);
+            ch.additive = connection(r, channel);
+        }
+        break;
+    }
+    case WriteKind::operator_reg: {
         std::uint32_t step = chip.ops[slot].phase_step;
         refresh_operator(chip, slot);
         // A carrier takes a new multiplier one sample later than the rest of the register.
@@ -107,22 +118,64 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value) {
             chip.ops[slot].phase_step = step;
             chip.deferred_steps |= 1u << slot;
         }
-    } else if (reg >= 0xE0) {
-        if (int slot = offset_slot(reg - 0xE0); slot >= 0) refresh_operator(chip, slot);
-    } else if (reg >= 0xC0 && reg <= 0xC8) {
-        int channel = reg & 0x0F;
-        int fb = feedback(r, channel);
-        chip.channels[channel] = {static_cast<std::uint8_t>(fb == 0 ? 0 : 9 - fb),
-                                  connection(r, channel)};
-    } else if ((reg >= 0xA0 && reg <= 0xA8) || (reg >= 0xB0 && reg <= 0xB8)) {
-        int channel = reg & 0x0F;
-        refresh_operator(chip, 2 * channel);
-        refresh_operator(chip, 2 * channel + 1);
+        break;
     }
+    case WriteKind::channel_pitch:
+    case WriteKind::chip_wide:
+        refresh_operator(chip, slot);
+        break;
+    case WriteKind::none:
+        break;
+    }
+}
+
+static void take_first_pending(Opl2& chip) {
+    const Opl2PendingWrite w = chip.pending[0];
+    for (int i = 1; i < chip.pending_count; ++i) chip.pending[i - 1] = chip.pending[i];
+    --chip.pending_count;
+    for (std::uint32_t slots = w.slots; slots != 0; slots &= slots - 1)
+        take_write(chip, std::countr_zero(slots), w.reg, w.value);
+}
+
+void take_due_writes(Opl2& chip) {
+    while (chip.pending_count > 0 && chip.pending[0].sample <= chip.now) take_first_pending(chip);
+}
+
+// Queues one write for the slots in `slots` at `sample`, after every write due no later.
+static void queue_write(Opl2& chip, std::uint64_t sample, std::uint32_t slots, std::uint8_t reg,
+                        std::uint8_t value) {
+    // A full queue (more writes in flight than a bus can deliver in MAX_TAKE_DELAY samples):
+    // the earliest is taken at once rather than lost.
+    if (chip.pending_count == PENDING_WRITES_MAX) take_first_pending(chip);
+    int at = chip.pending_count;
+    while (at > 0 && chip.pending[at - 1].sample > sample) {
+        chip.pending[at] = chip.pending[at - 1];
+        --at;
+    }
+    chip.pending[at] = {sample, slots, reg, value};
+    ++chip.pending_count;
+}
+
+void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value, int arrival) {
+    RegisterFile& r = chip.regs;
+    if (reg >= 0xE0 && !waveform_select_enable(r)) return; // lost, the old waveform stays
+    r[reg] = value;
+    WriteKind kind = write_kind(reg);
+    std::uint32_t slots = write_slots(reg);
+    // One queue entry per distinct delay, each with the slots that take the write then.
+    std::array<std::uint32_t, MAX_TAKE_DELAY + 1> by_delay{};
+    for (std::uint32_t rest = slots; rest != 0; rest &= rest - 1) {
+        int slot = std::countr_zero(rest);
+        by_delay[static_cast<std::size_t>(take_delay(kind, slot, arrival))] |= 1u << slot;
+    }
+    for (int delay = 0; delay <= MAX_TAKE_DELAY; ++delay)
+        if (by_delay[static_cast<std::size_t>(delay)] != 0)
+            queue_write(chip, chip.now + static_cast<std::uint64_t>(delay),
+                        by_delay[static_cast<std::size_t>(delay)], reg, value);
 }
 
 std::uint8_t opl2_status(const Opl2&) {
     return OPL2_STATUS_IDLE;
 }
 
-} // namespace md
+} // namespace md::chip

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "chip/opl2_registers.h"
+#include "chip/opl2_slot_timing.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
 inline constexpr int ENVELOPE_MAX = 511;                  // envelope steps of 0.1875 dB
 inline constexpr int ENVELOPE_ATTENUATION_MAX = 511 << 3; // the same in 1/256 of a halving
@@ -50,15 +51,32 @@ struct Opl2Operator {
 // Samples between a register write and the first sample it can change.
 inline constexpr int OUTPUT_LATENCY = 3;
 
+// A register write on its way to the slots that have not taken it yet.
+struct Opl2PendingWrite {
+    std::uint64_t sample = 0; // taken before this sample is generated
+    std::uint32_t slots = 0;  // by these slots (1 << slot)
+    std::uint8_t reg = 0;
+    std::uint8_t value = 0;
+};
+inline constexpr int PENDING_WRITES_MAX = 64;
+
 // A channel's connection byte, decoded.
 struct Opl2Channel {
     std::uint8_t feedback_shift = 0; // the modulator's feedback is its last two outputs >> this;
                                      // 0 for no feedback
-    bool additive = false;           // connection 1: both operators are heard
+    bool additive = false;           // connection 1: the modulator is heard (as it took the write)
+    bool modulated = true;           // connection 0: the carrier takes the modulator's output
+                                     // (as the carrier took the write)
 };
 
 struct Opl2 {
-    RegisterFile regs{};
+    RegisterFile regs{}; // every write as it arrived (what the bus has written)
+    // Each operator's own view of the registers: the writes it has taken so far.
+    std::array<RegisterFile, OPERATOR_COUNT> views{};
+    // Writes not yet taken by every slot, in the order they are due.
+    std::array<Opl2PendingWrite, PENDING_WRITES_MAX> pending{};
+    int pending_count = 0;
+    std::uint64_t now = 0; // samples generated since reset
     std::array<Opl2Channel, OPL2_CHANNEL_COUNT> channels{};
     std::array<Opl2Operator, OPERATOR_COUNT> ops{};
     // Free-running counters, advanced once per sample and never cleared by a register write.
@@ -68,9 +86,6 @@ struct Opl2 {
     int tremolo = 0;                   // the tremolo attenuation the operators were given
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
-    // Summed samples not yet out of the chip's pipeline, oldest first (the operators hold one
-    // more).
-    std::array<std::int16_t, OUTPUT_LATENCY - 1> pipeline{};
 };
 
 // 210 tremolo steps of 64 samples each.
@@ -84,14 +99,17 @@ inline constexpr std::uint8_t OPL2_STATUS_IDLE = 0x06;
 
 // Power-on state: every register 0, every envelope silent, the counters at 0.
 void opl2_reset(Opl2& chip);
-// Writes one register; the effect is heard from the next generated sample on, through the
-// pipeline (OUTPUT_LATENCY).
-void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value);
+// Writes one register, arriving at master clock `arrival` (0..71) of the period of the next sample
+// to be generated. Each slot takes it at its own turn (opl2_slot_timing.h); on channel 0 it is
+// first heard OUTPUT_LATENCY samples on.
+void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value, int arrival = DEFAULT_ARRIVAL);
 // Renders `count` samples at the chip's rate.
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count);
 // Recomputes one operator's phase step from its registers and the vibrato phase of the moment
 // (called on writes and whenever the vibrato phase moves).
 void refresh_phase_step(Opl2& chip, int slot);
+// Lets every slot take the pending writes due by the next sample to be generated.
+void take_due_writes(Opl2& chip);
 // Moves an envelope on from a stage its level has finished (attack at 0, decay at the sustain
 // level) and brings stage_rate and dead up to date; after every change of level, stage or rates.
 inline void settle_stage(Opl2Operator& op) {
@@ -126,4 +144,4 @@ constexpr std::int16_t dac_quantise(std::int32_t sum) {
     return static_cast<std::int16_t>((sum >> exponent) * (1 << exponent));
 }
 
-} // namespace md
+} // namespace md::chip

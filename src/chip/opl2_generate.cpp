@@ -5,8 +5,24 @@
 
 #include "chip/opl2_tables.h"
 
-namespace md {
+#include <algorithm>
+
+namespace md::chip {
 namespace {
+
+// Where each slot's envelope generator stands against the envelope clock, by slot (2 * channel +
+// carrier): 0, 1 or 2 samples further on than the clock as chip.envelope_counter counts it. The
+// envelope of a modulator is worked out one sample ahead of the carrier of its channel, and the
+// operators of channels 6-8, the last six slots of the sequence, work one sample behind the rest
+// (the chan_*_fm_fast and chan_*_additive recordings: attack and release steps of every slot land
+// on the recorded sample only like this).
+constexpr std::array<std::uint8_t, OPERATOR_COUNT> ENVELOPE_CLOCK_AHEAD = {
+    2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 0, 1, 0, 1, 0};
+
+// Channels whose modulator, heard directly (connection 1), reaches the sum in the sample it is
+// made: the modulators of channels 6-8 come late enough in the slot sequence to make it, the
+// others reach the next sample's sum.
+constexpr std::uint32_t MODULATOR_HEARD_AT_ONCE = 0b111000000;
 
 // The key edge an operator samples: key-on restarts the attack (at once to full level at rates
 // 60 and up), key-off starts the release.
@@ -31,8 +47,10 @@ inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
     int level = op.level;
     if (n != 0) {
         if (op.stage == EnvelopeStage::attack) {
-            // Exponential: a step closes n/8 of the distance to full level.
-            level = op.stage_rate >= 60 ? 0 : level + ((~level * n) >> 3);
+            // Exponential: a step closes n/8 of the distance to full level. Rates 60 and up
+            // jump to full level at the key-on and take no steps after it: an attack rate raised
+            // to 15 during an attack leaves the level where it is.
+            if (op.stage_rate < 60) level += (~level * n) >> 3;
         } else {
             level += n;
             if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
@@ -67,8 +85,11 @@ template <bool KEYS> inline int heard(const Opl2Operator& op, int value, bool ke
 // outputs that a key edge may need.
 template <bool KEYS, bool LAST>
 inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
-    const RegisterFile& r = chip.regs;
-    const std::uint8_t* steps = t.envelope_step[envelope_selector(chip.envelope_counter)].data();
+    // The envelope steps of this sample for each of the three positions against the clock.
+    const std::array<const std::uint8_t*, 3> steps = {
+        t.envelope_step[envelope_selector(chip.envelope_counter)].data(),
+        t.envelope_step[envelope_selector(chip.envelope_counter + 1)].data(),
+        t.envelope_step[envelope_selector(chip.envelope_counter + 2)].data()};
     // The tremolo moves every 64 samples (and may have been changed by a write).
     if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
         if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
@@ -87,26 +108,30 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
     for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
         Opl2Operator& mod = chip.ops[2 * channel];
         const Opl2Channel& ch = chip.channels[channel];
-        bool key = KEYS ? key_on(r, channel) : mod.key;
+        bool key = KEYS ? key_on(chip.views[2 * channel], channel) : mod.key;
         // The modulator's output of this sample is taken from its phase and envelope as they
         // stood after the previous sample, with its level registers as they stand now.
         int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
         int value = operator_output(t, mod, self);
-        mod_value[channel] = ch.additive ? 0 : value;
-        // Each operator's output reaches the sum one sample after it is made.
-        sum += mod.pending;
-        mod.pending = static_cast<std::int16_t>(ch.additive ? heard<KEYS>(mod, value, key) : 0);
+        mod_value[channel] = ch.modulated ? value : 0;
+        // Heard directly, as the connection stands when its output reaches the sum.
+        if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
+            sum += ch.additive ? heard<KEYS>(mod, value, key) : 0;
+        } else {
+            sum += ch.additive ? mod.pending : 0;
+            mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, key));
+        }
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);
-        clock_envelope<KEYS>(mod, steps, key, tremolo);
+        clock_envelope<KEYS>(mod, steps[ENVELOPE_CLOCK_AHEAD[2 * channel]], key, tremolo);
         clock_phase(mod);
     }
 #pragma GCC unroll 9
     for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
         Opl2Operator& car = chip.ops[2 * channel + 1];
-        bool key = KEYS ? key_on(r, channel) : car.key;
+        bool key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
         sum += heard<KEYS>(car, car.out, key);
-        clock_envelope<KEYS>(car, steps, key, tremolo);
+        clock_envelope<KEYS>(car, steps[ENVELOPE_CLOCK_AHEAD[2 * channel + 1]], key, tremolo);
         clock_phase(car);
         // A dead carrier is not heard until a key-on, which can only come after the last sample
         // of a call: only then is its output needed.
@@ -114,10 +139,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
     }
 
-    std::int16_t heard_now = chip.pipeline[0];
-    static_assert(OUTPUT_LATENCY - 1 == 2);
-    chip.pipeline[0] = chip.pipeline[1];
-    chip.pipeline[1] = dac_quantise(sum);
+    ++chip.now;
 
     if (chip.deferred_steps != 0) {
         for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
@@ -130,15 +152,15 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
     chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
     if ((chip.vibrato_counter >> 10) != vibrato_phase)
         for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
-            if (chip.ops[slot].phase_step != 0 || vibrato(r, slot)) refresh_phase_step(chip, slot);
-    return heard_now;
+            if (chip.ops[slot].phase_step != 0 || vibrato(chip.views[slot], slot))
+                refresh_phase_step(chip, slot);
+    return dac_quantise(sum);
 }
 
 } // namespace
 
-void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
-    if (count == 0) return;
-    const Opl2Tables& t = opl2_tables();
+// A run of samples with no write taken inside it.
+static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std::size_t count) {
     if (count == 1) {
         out[0] = generate_sample<true, true>(chip, t);
         return;
@@ -148,4 +170,18 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     out[count - 1] = generate_sample<false, true>(chip, t);
 }
 
-} // namespace md
+void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
+    const Opl2Tables& t = opl2_tables();
+    while (count > 0) {
+        take_due_writes(chip);
+        std::size_t run = count;
+        if (chip.pending_count > 0)
+            run = static_cast<std::size_t>(
+                std::min<std::uint64_t>(run, chip.pending[0].sample - chip.now));
+        generate_run(chip, t, out, run);
+        out += run;
+        count -= run;
+    }
+}
+
+} // namespace md::chip

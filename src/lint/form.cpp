@@ -48,7 +48,8 @@ std::vector<Entry> played_entries(const TuneRun& run, std::size_t end) {
 std::string bar_key(const TuneRun& run, int pattern, int first_row) {
     std::string key;
     for (int ch = 0; ch < CHANNELS; ++ch) {
-        for (int r = first_row; r < first_row + LIMITS.bar_rows && r < ROWS_PER_PATTERN; ++r) {
+        for (int r = first_row; r < first_row + LIMITS.bar_rows && r < music::ROWS_PER_PATTERN;
+             ++r) {
             const RowCell& c = run.patterns[pattern][ch][r];
             key += static_cast<char>(c.event);
             key += {static_cast<char>(c.e.note), static_cast<char>(c.e.octave),
@@ -188,7 +189,8 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return;
     const Tick& back = run.ticks[run.return_tick];
     const std::uint64_t r = back.first_sample;
-    const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * CHIP_SAMPLE_RATE);
+    const auto w =
+        static_cast<std::uint64_t>(LIMITS.loop_window_seconds * platform::CHIP_SAMPLE_RATE);
     if (r < w) return;
     const std::size_t step = run.step_samples;
     const double before = mean_loudness(run.mix_steps, (r - w) / step, r / step);

@@ -50,7 +50,7 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     report.figures.push_back(
         {"true peak", format("%.1f dBTP (aim at most %.0f)", peak, LIMITS.true_peak_db)});
     const SpectralBalance sb =
-        spectral_balance(mix, CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
+        spectral_balance(mix, platform::CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
     report.figures.push_back(
         {"spectrum", format("centroid %.0f Hz (median), %.1f%% below %.0f Hz, %.1f%% above %.0f "
                             "kHz",

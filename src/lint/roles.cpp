@@ -74,7 +74,7 @@ Roles find_roles(const TuneRun& run, std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last && i < run.ticks.size(); ++i) {
         for (int ch = 0; ch < CHANNELS; ++ch) {
             const ChannelTick& c = run.ticks[i].channels[ch];
-            if (!audible(c) || c.instrument == 0) continue;
+            if (c.level_db < LIMITS.present_db || c.instrument == 0) continue;
             ++heard[ch][c.instrument];
             if (c.pitch_hz > 0) {
                 pitch_sum[ch] += std::log2(c.pitch_hz);

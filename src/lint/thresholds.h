@@ -8,6 +8,9 @@ struct Thresholds {
     // A channel counts as heard when its solo render is within 24 dB of a full-level sine: below
     // that it sits under the mix of a few voices at ordinary levels and a listener loses it.
     double audible_db = -24;
+    // Which instrument a channel mostly plays, and so its role, counts every note above -60 dB:
+    // a soft lead is still the lead, however much the mix covers it.
+    double present_db = -60;
     // Pitch errors under 30 cents pass for intonation in a synth mix; above it a note is heard as
     // out of tune (a third of a semitone).
     double pitch_cents = 30;

@@ -27,12 +27,12 @@ namespace {
 // The nine one-channel renders: each write the bus lands on the mix chip goes, at the same
 // sample, to the solo chip of its channel (chip-wide registers to all nine). Each solo sample's
 // energy is added to the tick it falls in.
-class SoloRenders : public RegisterSink {
+class SoloRenders : public platform::RegisterSink {
   public:
-    SoloRenders(TuneRun& run, RegisterFile& regs) : run_(run), regs_(regs) {
-        for (Opl2& c : chips_) opl2_reset(c);
+    SoloRenders(TuneRun& run, chip::RegisterFile& regs) : run_(run), regs_(regs) {
+        for (chip::Opl2& c : chips_) chip::opl2_reset(c);
         steps_.reserve(CHANNELS);
-        for (int ch = 0; ch < CHANNELS; ++ch) steps_.emplace_back(CHIP_SAMPLE_RATE);
+        for (int ch = 0; ch < CHANNELS; ++ch) steps_.emplace_back(platform::CHIP_SAMPLE_RATE);
     }
     void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) override;
     // Renders every solo chip up to `sample`.
@@ -49,16 +49,16 @@ class SoloRenders : public RegisterSink {
     void render(int ch, std::uint64_t sample);
 
     TuneRun& run_;
-    RegisterFile& regs_;
-    std::array<Opl2, CHANNELS> chips_{};
+    chip::RegisterFile& regs_;
+    std::array<chip::Opl2, CHANNELS> chips_{};
     std::array<std::uint64_t, CHANNELS> rendered_{};
     std::array<std::int16_t, 1024> buffer_{};
 };
 
 // The mix as the bus renders it.
-class MixSamples : public SampleSink {
+class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(CHIP_SAMPLE_RATE) {}
+    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(platform::CHIP_SAMPLE_RATE) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
@@ -75,8 +75,8 @@ class MixSamples : public SampleSink {
 int register_channel(std::uint8_t reg) {
     const int group = reg & 0xE0;
     if (group == 0x20 || group == 0x40 || group == 0x60 || group == 0x80 || group == 0xE0) {
-        const int slot = offset_slot(reg & 0x1F);
-        return slot < 0 ? -1 : slot_channel(slot);
+        const int slot = chip::offset_slot(reg & 0x1F);
+        return slot < 0 ? -1 : chip::slot_channel(slot);
     }
     const int high = reg & 0xF0;
     if ((high == 0xA0 || high == 0xB0 || high == 0xC0) && (reg & 0x0F) < CHANNELS)
@@ -84,21 +84,21 @@ int register_channel(std::uint8_t reg) {
     return -1;
 }
 
-std::vector<PatternCells> decode_patterns(const Module& m, const PlayerState& s) {
-    std::vector<PatternCells> out(last_pattern(m) + 1u);
+std::vector<PatternCells> decode_patterns(const music::Module& m, const music::PlayerState& s) {
+    std::vector<PatternCells> out(music::last_pattern(m) + 1u);
     for (std::size_t p = 0; p < out.size(); ++p) {
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            Position at = s.track_positions[pattern_track(m, p, ch)];
-            for (int row = 0; row < ROWS_PER_PATTERN;) {
-                const TrackEntry entry = decode_event(m, at);
+            music::Position at = s.track_positions[music::pattern_track(m, p, ch)];
+            for (int row = 0; row < music::ROWS_PER_PATTERN;) {
+                const music::TrackEntry entry = music::decode_event(m, at);
                 at += entry.length;
                 if (entry.is_run) {
                     row += entry.run_rows;
                     continue;
                 }
-                Event e = entry.event;
-                if (e.note > NOTE_MAX) e.note = 0;
-                if (e.instrument > INSTRUMENT_SLOTS) e.instrument = 0;
+                music::Event e = entry.event;
+                if (e.note > music::NOTE_MAX) e.note = 0;
+                if (e.instrument > music::INSTRUMENT_SLOTS) e.instrument = 0;
                 out[p][ch][row++] = {true, e};
             }
         }
@@ -109,19 +109,19 @@ std::vector<PatternCells> decode_patterns(const Module& m, const PlayerState& s)
 // RMS of a full-level sine from one operator: the 0 dB of the channel levels.
 double full_sine_rms() {
     static const double rms = [] {
-        auto chip = std::make_unique<Opl2>();
-        opl2_reset(*chip);
-        opl2_write(*chip, 0x01, 0x20);
-        opl2_write(*chip, 0x23, 0x21); // carrier: sustained, multiple 1
-        opl2_write(*chip, 0x43, 0x00);
-        opl2_write(*chip, 0x63, 0xF0);
-        opl2_write(*chip, 0x83, 0x00);
-        opl2_write(*chip, 0x40, 0x3F); // modulator silent
-        opl2_write(*chip, 0xC0, 0x00);
-        opl2_write(*chip, 0xA0, 0x44);
-        opl2_write(*chip, 0xB0, 0x32);
+        auto chip = std::make_unique<chip::Opl2>();
+        chip::opl2_reset(*chip);
+        chip::opl2_write(*chip, 0x01, 0x20);
+        chip::opl2_write(*chip, 0x23, 0x21); // carrier: sustained, multiple 1
+        chip::opl2_write(*chip, 0x43, 0x00);
+        chip::opl2_write(*chip, 0x63, 0xF0);
+        chip::opl2_write(*chip, 0x83, 0x00);
+        chip::opl2_write(*chip, 0x40, 0x3F); // modulator silent
+        chip::opl2_write(*chip, 0xC0, 0x00);
+        chip::opl2_write(*chip, 0xA0, 0x44);
+        chip::opl2_write(*chip, 0xB0, 0x32);
         std::vector<std::int16_t> out(20000);
-        opl2_generate(*chip, out.data(), out.size());
+        chip::opl2_generate(*chip, out.data(), out.size());
         double sum = 0;
         for (std::size_t i = 10000; i < out.size(); ++i) sum += double(out[i]) * out[i];
         return std::sqrt(sum / 10000.0);
@@ -129,8 +129,8 @@ double full_sine_rms() {
     return rms;
 }
 
-double carrier_character(const RegisterFile& regs, int ch) {
-    return regs[0x20 + OPERATOR_OFFSETS[ch] + 3];
+double carrier_character(const chip::RegisterFile& regs, int ch) {
+    return regs[0x20 + chip::OPERATOR_OFFSETS[ch] + 3];
 }
 
 } // namespace
@@ -141,7 +141,7 @@ void SoloRenders::register_written(std::uint64_t sample, std::uint8_t reg, std::
     for (int ch = 0; ch < CHANNELS; ++ch) {
         if (channel >= 0 && ch != channel) continue;
         render(ch, sample);
-        opl2_write(chips_[ch], reg, value);
+        chip::opl2_write(chips_[ch], reg, value);
     }
 }
 
@@ -149,7 +149,7 @@ void SoloRenders::render(int ch, std::uint64_t sample) {
     while (rendered_[ch] < sample) {
         const std::size_t count = static_cast<std::size_t>(
             std::min<std::uint64_t>(buffer_.size(), sample - rendered_[ch]));
-        opl2_generate(chips_[ch], buffer_.data(), count);
+        chip::opl2_generate(chips_[ch], buffer_.data(), count);
         steps_[ch].add(buffer_.data(), count);
         // Samples before the first tick belong to no tick; the current tick is the last one.
         if (!run_.ticks.empty()) {
@@ -162,63 +162,66 @@ void SoloRenders::render(int ch, std::uint64_t sample) {
 }
 
 double seconds_at(std::uint64_t sample) {
-    return static_cast<double>(sample) / CHIP_SAMPLE_RATE;
+    return static_cast<double>(sample) / platform::CHIP_SAMPLE_RATE;
 }
 
 double tick_seconds(const Tick& t) {
-    return t.samples / CHIP_SAMPLE_RATE;
+    return t.samples / platform::CHIP_SAMPLE_RATE;
 }
 
-TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double tail_seconds) {
+TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+                 double tail_seconds) {
     TuneRun run;
-    const Module m{bytes};
-    for (std::size_t i = 0; i < TEXT_FIELD_SIZE && bytes[TITLE_OFFSET + i]; ++i)
-        run.title += static_cast<char>(bytes[TITLE_OFFSET + i]);
-    for (std::uint8_t n = 1; n <= INSTRUMENT_SLOTS; ++n) {
+    const music::Module m{bytes};
+    for (std::size_t i = 0; i < music::TEXT_FIELD_SIZE && bytes[music::TITLE_OFFSET + i]; ++i)
+        run.title += static_cast<char>(bytes[music::TITLE_OFFSET + i]);
+    for (std::uint8_t n = 1; n <= music::INSTRUMENT_SLOTS; ++n) {
         InstrumentInfo& info = run.instruments[n - 1];
-        const std::size_t at = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * (n - 1u);
-        for (std::size_t i = 0; i < INSTRUMENT_NAME_SIZE && bytes[at + i]; ++i)
+        const std::size_t at =
+            music::INSTRUMENT_TABLE_OFFSET + music::INSTRUMENT_RECORD_SIZE * (n - 1u);
+        for (std::size_t i = 0; i < music::INSTRUMENT_NAME_SIZE && bytes[at + i]; ++i)
             info.name += static_cast<char>(bytes[at + i]);
-        const InstrumentRegisters r = instrument_registers(m, n);
+        const music::InstrumentRegisters r = music::instrument_registers(m, n);
         info.registers = {r.mod_character,       r.mod_level,          r.mod_attack_decay,
                           r.mod_sustain_release, r.mod_waveform,       r.car_character,
                           r.car_level,           r.car_attack_decay,   r.car_sustain_release,
                           r.car_waveform,        r.feedback_connection};
     }
     run.ticks_per_second =
-        2.0 * FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
+        2.0 * music::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
-    const SongLoop loop = song_loop(bytes, rate);
+    const music::SongLoop loop = music::song_loop(bytes, rate);
     const std::uint64_t last_frame =
-        loop.return_frame + static_cast<std::uint64_t>(std::ceil(tail_seconds * FRAMES_PER_SECOND));
+        loop.return_frame +
+        static_cast<std::uint64_t>(std::ceil(tail_seconds * music::FRAMES_PER_SECOND));
 
-    RegisterFile regs{};
-    ChipBus bus;
+    chip::RegisterFile regs{};
+    chip::ChipBus bus;
     MixSamples mix(run.mix);
     auto solo = std::make_unique<SoloRenders>(run, regs);
     bus.attach_samples(&mix);
     bus.attach_registers(solo.get());
-    run.mix.reserve(frame_start_sample(static_cast<std::uint32_t>(last_frame + 1)));
+    run.mix.reserve(chip::frame_start_sample(static_cast<std::uint32_t>(last_frame + 1)));
 
-    Player player{&bus};
-    auto block = std::make_unique<TuneBlock>();
-    bind_tune(*block, bytes);
+    music::Player player{&bus};
+    auto block = std::make_unique<music::TuneBlock>();
+    music::bind_tune(*block, bytes);
     player.active_rate_pair = rate;
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;
-    start_tune(player, *block);
+    music::start_tune(player, *block);
     run.patterns = decode_patterns(m, block->state);
     const std::vector<PatternCells>& cells = run.patterns;
-    const PlayerState& s = block->state;
-    const auto video = std::make_unique<VideoState>();
+    const music::PlayerState& s = block->state;
+    const auto video = std::make_unique<platform::VideoState>();
 
     for (std::uint64_t frame = 1; frame <= last_frame + 1; ++frame) {
         const auto f = static_cast<std::uint32_t>(frame);
         bus.retrace_begins(f, *video);
-        solo->render_until(frame_start_sample(f));
+        solo->render_until(chip::frame_start_sample(f));
         if (frame > last_frame) break;
         if (player.tick_countdown != 1) {
-            player_clock_frame(player);
+            music::player_clock_frame(player);
             continue;
         }
         // A tick: its record opens before the writes so that their samples count to it.
@@ -227,13 +230,13 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
         if (frame == loop.return_frame) run.return_tick = run.ticks.size();
         run.ticks.emplace_back();
         solo->energy.resize(run.ticks.size() * CHANNELS);
-        player_clock_frame(player);
+        music::player_clock_frame(player);
         Tick& t = run.ticks.back();
-        t.first_sample = frame_start_sample(f);
+        t.first_sample = chip::frame_start_sample(f);
         t.row_tick = s.ticks_left == s.speed;
         if (t.row_tick || run.ticks.size() == 1) {
             t.order = order;
-            t.pattern = order_pattern(m, order);
+            t.pattern = music::order_pattern(m, order);
             t.row = row;
         } else {
             const Tick& before = run.ticks[run.ticks.size() - 2];
@@ -243,7 +246,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
         }
         t.speed = s.speed;
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            const ChannelState& c = s.channels[ch];
+            const music::ChannelState& c = s.channels[ch];
             ChannelTick& out = t.channels[ch];
             const int b0 = regs[0xB0 + ch];
             const int character = carrier_character(regs, ch);
@@ -260,7 +263,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
             if (!t.row_tick) continue;
             const RowCell& cell = cells[t.pattern][ch][row];
             out.event = cell.event;
-            out.note_start = cell.event && is_note_start(cell.e);
+            out.note_start = cell.event && music::is_note_start(cell.e);
             if (cell.event) {
                 out.note = cell.e.note;
                 out.octave = cell.e.octave;

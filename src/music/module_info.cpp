@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace md {
+namespace md::music {
 namespace {
 
 // A chip that is present and keeps nothing.
-class SilentChip : public OplPort {
+class SilentChip : public platform::OplPort {
   public:
     void opl_select(std::uint8_t) override {}
     void opl_data(std::uint8_t) override {}
@@ -133,4 +133,4 @@ describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
     };
 }
 
-} // namespace md
+} // namespace md::music

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::music {
 
 inline constexpr int FRAMES_PER_SECOND = 70;
 
@@ -18,4 +18,4 @@ inline std::uint8_t rate_byte(TickRatePair pair, std::uint8_t index) {
     return index == 0 ? pair.a : pair.b;
 }
 
-} // namespace md
+} // namespace md::music

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
 struct PictureCanvas {
     int w = 0, h = 0;
-    FrameScaler scaler;
+    gfx::FrameScaler scaler;
     std::vector<std::uint32_t> frame;  // 320 x 200, 0xFFRRGGBB
     std::vector<std::uint32_t> pixels; // w x h, 0xFFRRGGBB
 };
 
 void fit_canvas(PictureCanvas& canvas, int w, int h);
 // Draws `video` into canvas.pixels; allocates nothing.
-void draw_canvas(PictureCanvas& canvas, const VideoState& video);
+void draw_canvas(PictureCanvas& canvas, const platform::VideoState& video);
 
 // The picture as an 8-bit RGB PNG in memory; false with `error` set when libpng fails.
 bool encode_rgb_png(const PictureCanvas& canvas, std::vector<unsigned char>& png,
                     std::string& error);
 
-} // namespace md
+} // namespace md::outputs

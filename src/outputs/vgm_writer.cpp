@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace md {
+namespace md::outputs {
 namespace {
 
 void put_u32(unsigned char* p, std::uint32_t v) {
@@ -199,4 +199,4 @@ void VgmWriter::write_file() {
     file_.commit();
 }
 
-} // namespace md
+} // namespace md::outputs

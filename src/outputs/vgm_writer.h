@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
-class VgmWriter : public RegisterSink {
+class VgmWriter : public platform::RegisterSink {
   public:
     // Creates the temporary file beside `path`; throws OutputError if it cannot.
     VgmWriter(const std::string& path, const std::string& title, const std::string& author);
@@ -77,4 +77,4 @@ void append_register_restore(const std::array<std::uint8_t, 256>& now,
                              const std::array<std::uint8_t, 256>& wanted,
                              std::vector<std::uint8_t>& out);
 
-} // namespace md
+} // namespace md::outputs

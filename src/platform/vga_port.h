@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 200;
@@ -35,4 +35,4 @@ class VgaPort {
     virtual std::uint8_t* screen() = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace md {
+namespace md::realtime {
 
 inline constexpr double FRAME_NS = 1e9 / 70.0;     // one display frame
 inline constexpr double MAX_STRETCH = 0.01;        // the most a period is stretched or shortened
@@ -36,4 +36,4 @@ void pacer_start(FramePacer& pacer, std::int64_t now_ns, double target_lead_s);
 // Moves next_retrace_ns on by one period.
 void pacer_retrace_begun(FramePacer& pacer, std::int64_t now_ns, std::optional<double> lead_s);
 
-} // namespace md
+} // namespace md::realtime

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
 class PageSound;
 
@@ -17,11 +17,11 @@ inline constexpr double SOUND_AHEAD_S = 0.100;
 // the frames carry on from now instead of rushing to catch up.
 inline constexpr double STALL_S = 3.0 / 70.0;
 
-class AudioClockGate : public FrameObserver {
+class AudioClockGate : public platform::FrameObserver {
   public:
     explicit AudioClockGate(PageSound& sound) : sound_(sound) {}
     // Attached first: the frame begins only when its time has come.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
     std::uint32_t stalls() const { return stalls_; }
 
@@ -30,4 +30,4 @@ class AudioClockGate : public FrameObserver {
     std::uint32_t stalls_ = 0;
 };
 
-} // namespace md
+} // namespace md::web

@@ -26,9 +26,9 @@ struct ProbeLog {
 
 // The chip's free-running counters in the reference at its first output sample, as this core
 // counts them (envelope counter, tremolo counter, vibrato counter).
-inline constexpr std::uint32_t PROBE_ENVELOPE_START = 12;
-inline constexpr std::uint32_t PROBE_TREMOLO_START = 47;
-inline constexpr std::uint32_t PROBE_VIBRATO_START = 111;
+inline constexpr std::uint32_t PROBE_ENVELOPE_START = 9;
+inline constexpr std::uint32_t PROBE_TREMOLO_START = 45;
+inline constexpr std::uint32_t PROBE_VIBRATO_START = 109;
 
 // The folder of the reference probes, or "" when it cannot be found. Looks at
 // $MUSICDISK_CHIP_REFERENCE, then shared/chip-reference beside the source tree or one level up.
@@ -40,9 +40,9 @@ ProbeLog read_probe_log(const std::string& path);
 std::vector<std::int16_t> read_wav_samples(const std::string& path);
 
 // A chip after reset with its counters where the reference's were.
-Opl2 reference_chip();
+chip::Opl2 reference_chip();
 // Renders `count` samples with the writes landing where they say.
-std::vector<std::int16_t> render_writes(Opl2& chip, const std::vector<ProbeWrite>& writes,
+std::vector<std::int16_t> render_writes(chip::Opl2& chip, const std::vector<ProbeWrite>& writes,
                                         std::size_t count);
 
 struct Agreement {

@@ -1,6 +1,7 @@
 // Small tunes for the lint tests, written in the notation and compiled by tunec: a sustained sine
-// lead (instrument 1), a plucked sine (2) and a kick (3), at speed 6 and 35 ticks a second, so a
-// row lasts 6/35 s. Rows name only the channels they use; the rest are empty.
+// lead (instrument 1), a plucked sine (2), a kick (3) and a sustained sine bass (4), at speed 6
+// and 35 ticks a second, so a row lasts 6/35 s. Rows name only the channels they use; the rest
+// are empty.
 #pragma once
 
 #include "compile.h"
@@ -47,6 +48,9 @@ inline std::vector<std::uint8_t> compile_fixture(std::vector<Rows> patterns,
         "instrument 3 \"KICK\"\n"
         "  modulator mult 1 level 30 attack 15 decay 6 sustain 15 release 8 wave 0\n"
         "  carrier mult 1 level 0 attack 15 decay 4 sustain 15 release 6 wave 0\n"
+        "instrument 4 \"BASS\"\n"
+        "  modulator mult 1 level 63 attack 15 decay 0 sustain 0 release 8 wave 0\n"
+        "  carrier mult 1 level 0 attack 15 decay 0 sustain 0 release 8 wave 0 hold\n"
         "order " +
         order + "\n";
     Rows& first = patterns.at(0);
@@ -63,21 +67,22 @@ inline std::vector<std::uint8_t> compile_fixture(std::vector<Rows> patterns,
     return r.module;
 }
 
-inline TuneReport lint_fixture(const std::vector<Rows>& patterns, const std::string& order = "0") {
+inline md::lint::TuneReport lint_fixture(const std::vector<Rows>& patterns,
+                                         const std::string& order = "0") {
     const std::vector<std::uint8_t> bytes = compile_fixture(patterns, order);
-    return lint_tune(bytes, TickRatePair{2, 2}, "fixture");
+    return md::lint::lint_tune(bytes, md::music::TickRatePair{2, 2}, "fixture");
 }
 
 // The findings of one check.
-inline Findings of_check(const TuneReport& report, const std::string& check) {
-    Findings out;
-    for (const Finding& f : report.findings)
+inline md::lint::Findings of_check(const md::lint::TuneReport& report, const std::string& check) {
+    md::lint::Findings out;
+    for (const md::lint::Finding& f : report.findings)
         if (f.check == check) out.push_back(f);
     return out;
 }
 
-inline std::string listed(const TuneReport& report) {
-    return format_report(report);
+inline std::string listed(const md::lint::TuneReport& report) {
+    return md::lint::format_report(report);
 }
 
 } // namespace md::lint::test

@@ -4,6 +4,7 @@
 #include "bundle_source.h"
 #include "compile.h"
 #include "lint/lint.h"
+#include "lint/set_checks.h"
 #include "lint_input.h"
 #include "module_read.h"
 #include "module_write.h"
@@ -28,7 +29,7 @@ const char* USAGE = "usage: tunec compile SOURCE.tune -o MODULE [--tempo N]\n"
                     "       tunec decompile MODULE -o SOURCE.tune\n"
                     "       tunec roll SOURCE.tune|MODULE -o PICTURE.png [--tempo N]\n"
                     "       tunec info SOURCE.tune|MODULE [--tempo N]\n"
-                    "       tunec lint [--tempo N] SOURCE.tune|MODULE ...\n"
+                    "       tunec lint [--set] [--tempo N] SOURCE.tune|MODULE ...\n"
                     "       tunec bundle -o OUT.cpp [--modules DIR] NUMBER:TEMPO:SOURCE.tune ...\n";
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -73,6 +74,7 @@ struct Args {
     std::vector<std::string> positional;
     std::string output, modules_dir;
     std::optional<int> tempo;
+    bool set = false;
     bool ok = true;
 };
 
@@ -87,6 +89,8 @@ Args parse_args(int argc, char** argv) {
             a.modules_dir = argv[++i];
         } else if (s == "--tempo" && has_value) {
             a.tempo = std::atoi(argv[++i]);
+        } else if (s == "--set") {
+            a.set = true;
         } else if (!s.empty() && s[0] == '-') {
             a.ok = false;
         } else {
@@ -173,10 +177,11 @@ int run_info(const Args& a) {
 
 // Plays each tune through the player and chip and prints what a listener would hear; status 1
 // when any tune has a hard finding or does not load. The tick rate is the tune's tempo mark's
-// unless --tempo gives one.
+// unless --tempo gives one. With --set the tunes are compared with each other as well.
 int run_lint(const Args& a) {
     if (a.positional.empty()) return 2;
     bool ok = true, clean = true;
+    std::vector<md::lint::TuneReport> reports;
     for (const std::string& path : a.positional) {
         auto tune = load_tune(path);
         if (!tune) {
@@ -189,7 +194,8 @@ int run_lint(const Args& a) {
             ok = false;
             continue;
         }
-        if (const md::ModuleCheck check = md::validate_module(written.bytes); !check.ok) {
+        if (const md::music::ModuleCheck check = md::music::validate_module(written.bytes);
+            !check.ok) {
             std::cerr << path << ": error: " << check.message << "\n";
             ok = false;
             continue;
@@ -200,6 +206,12 @@ int run_lint(const Args& a) {
         std::fputs(md::lint::format_report(report).c_str(), stdout);
         std::fflush(stdout);
         clean = clean && !md::lint::has_hard_findings(report);
+        reports.push_back(report);
+    }
+    if (a.set) {
+        std::fputs(
+            md::lint::format_set_report(md::lint::check_set(reports), reports.size()).c_str(),
+            stdout);
     }
     return ok && clean ? 0 : 1;
 }

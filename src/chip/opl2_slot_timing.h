@@ -1,0 +1,42 @@
+// When a register write reaches each operator: the chip works through its 18 operator slots one
+// after another inside every sample, and each slot takes a write at its own turn. This file holds
+// the slot order and, per kind of register, how many samples after its arrival a write reaches
+// each slot. It does not apply writes; opl2.cpp does.
+#pragma once
+
+#include "chip/opl2_registers.h"
+
+#include <array>
+#include <cstdint>
+
+namespace md::chip {
+
+// Master clocks in one sample period (3,579,545 Hz / 72 = the sample rate).
+inline constexpr int CLOCKS_PER_SAMPLE = 72;
+
+// The kinds of register that reach the slots at different points of the slot sequence.
+enum class WriteKind : std::uint8_t {
+    channel_pitch, // 0xA0..0xA8, 0xB0..0xB8: F-number, block, key-on
+    feedback,      // 0xC0..0xC8: feedback and connection
+    operator_reg,  // 0x20..0x95, 0xE0..0xF5: an operator's own registers
+    chip_wide,     // 0x01, 0x08, 0xBD: every slot at once
+    none,          // nothing the slots read (timers, unused addresses)
+};
+
+WriteKind write_kind(std::uint8_t reg);
+
+// The slots (2 * channel + carrier) a write to `reg` concerns, as a mask of 1 << slot.
+std::uint32_t write_slots(std::uint8_t reg);
+
+// Samples after the sample a write arrives in at which `slot` takes it, for a write arriving at
+// master clock `arrival` (0..71) of that sample's period.
+int take_delay(WriteKind kind, int slot, int arrival);
+
+// Where in the sample period the writes of the reference recordings, and of a plain opl2_write,
+// arrive.
+inline constexpr int DEFAULT_ARRIVAL = 24;
+
+// The most samples any slot takes to take a write: the depth of the chip's write queue.
+inline constexpr int MAX_TAKE_DELAY = 3;
+
+} // namespace md::chip
