@@ -55,7 +55,7 @@ async function waitForEnd(page) {
 }
 
 // Every frame the page showed has the native run's hash, and the run ends on the same frame.
-async function assertSameFrames(page, native) {
+async function assertSameFrames(t, page, native) {
     const last = (await hook(page)).frame;
     assert.equal(last, Math.max(...native.hashes.keys()), 'the runs end on the same frame');
     const pageHashes = await page.evaluate((n) => {
@@ -68,6 +68,7 @@ async function assertSameFrames(page, native) {
         if (pageHashes[f - 1] !== native.hashes.get(f)) differing.push(f);
     }
     assert.deepEqual(differing.slice(0, 10), [], `${differing.length} frames differ`);
+    t.diagnostic(`all ${last} frames have the native run's hash`);
 }
 
 async function assertSignOff(page, native) {
@@ -110,19 +111,19 @@ test('the first frame waits for the start; then 70 frames a second with sound', 
     await page.close();
 });
 
-test('the URL key script gives the native frames, tune change, exit and sign-off', async () => {
+test('the URL key script gives the native frames, tune change, exit and sign-off', async (t) => {
     const input = '300:tap:down,320:tap:enter,500:tap:esc';
     const native = nativeRun(program, { input, hundredths: HUNDREDTHS });
     const { page, errors } = await openPage({ input, hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForEnd(page);
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test('Down, Enter and Escape pressed on the page do what they do natively', async () => {
+test('Down, Enter and Escape pressed on the page do what they do natively', async (t) => {
     const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForFrame(page, 280);
@@ -143,13 +144,13 @@ test('Down, Enter and Escape pressed on the page do what they do natively', asyn
     assert.deepEqual(keyLog.map((k) => SCRIPT_NAMES[k.make] + (k.down ? '+' : '-')),
                      ['down+', 'down-', 'enter+', 'enter-', 'esc+', 'esc-']);
     const native = nativeRun(program, { input: scriptFromKeyLog(keyLog), hundredths: HUNDREDTHS });
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test('Escape held quits at once', async () => {
+test('Escape held quits at once', async (t) => {
     const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForFrame(page, 300);
@@ -160,7 +161,7 @@ test('Escape held quits at once', async () => {
     assert.equal(keyLog.length, 1);
     assert.ok(frame - keyLog[0].frame <= 2, `ended ${frame - keyLog[0].frame} frames after`);
     const native = nativeRun(program, { input: scriptFromKeyLog(keyLog), hundredths: HUNDREDTHS });
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
