@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-namespace md {
+namespace md::web {
 namespace {
 
 constexpr double IN_RATE = 49716.0;
@@ -84,4 +84,4 @@ TEST(SincResampler, StopsAtTheOutputCapacity) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::web
