@@ -54,7 +54,7 @@ void BM_Core_NineBusyChannels(benchmark::State& state) {
         static_cast<double>(state.iterations() * state.range(0)),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(49716);
+BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(md::chip::CHIP_FILE_RATE);
 
 // Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
 void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
@@ -96,8 +96,8 @@ void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
         static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
     // Seconds of sound per second of work.
-    state.counters["times_real_time"] =
-        benchmark::Counter(static_cast<double>(samples) / 49716.0, benchmark::Counter::kIsRate);
+    state.counters["times_real_time"] = benchmark::Counter(
+        static_cast<double>(samples) / md::chip::CHIP_FILE_RATE, benchmark::Counter::kIsRate);
 }
 
 void BM_Bus_FramesWithWrites(benchmark::State& state) {
@@ -111,7 +111,7 @@ BENCHMARK(BM_Bus_FramesWithWrites);
 void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
     md::outputs::SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav",
                                      "/tmp/musicdisk_chip_bench.wav", md::outputs::SoundFormat::Wav,
-                                     49716);
+                                     md::chip::CHIP_FILE_RATE);
     run_bus_frames(state, wav);
 }
 BENCHMARK(BM_Bus_FramesIntoWavFile);

@@ -1,11 +1,48 @@
 #include "app/headless_rig.h"
 
+#include "app/progress_line.h"
+#include "app/stop_request.h"
 #include "show/builtin_content.h"
 #include "show/show.h"
 
+#include <chrono>
 #include <memory>
 
 namespace md::app {
+namespace {
+
+// While a video is made: a progress line on a terminal, and Ctrl+C stops the run between frames.
+class VideoWatch : public platform::FrameObserver {
+  public:
+    VideoWatch(std::string name, const outputs::VideoWriter& writer)
+        : name_(std::move(name)), writer_(writer), progress_(stderr),
+          start_(std::chrono::steady_clock::now()) {}
+    void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
+        if (stop_.requested()) {
+            progress_.clear();
+            throw StopRequested{};
+        }
+        if (frame % 35 != 0) return;
+        const double shown = frame / 70.0;
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "video: %s  %.1f s of the show, %llu frames, %.1fx real time", name_.c_str(),
+                      shown, static_cast<unsigned long long>(writer_.frames_encoded()),
+                      took > 0 ? shown / took : 0.0);
+        progress_.note(text);
+    }
+
+  private:
+    std::string name_;
+    const outputs::VideoWriter& writer_;
+    StopRequest stop_;
+    ProgressLine progress_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
@@ -16,14 +53,29 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
         vga.attach(*png_);
     }
     vga.attach(chip);
-    if (!options.wav_file.empty() || !options.vgm_file.empty()) {
-        audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
+    const outputs::AudioFiles files = audio_files(options, "musicdisk", "THE MUSICDISK TEAM");
+    if (files.any()) {
+        audio_.emplace(files, chip);
+    }
+    if (!options.video_file.empty()) { // after the sound file: it takes the samples too
+        video_.emplace(
+            options.video_file,
+            outputs::VideoSettings{options.video_width, options.video_height, options.video_fps},
+            chip, vga);
+        video_watch_ = std::make_unique<VideoWatch>(options.video_file, video_->writer());
+        vga.attach(*video_watch_);
     }
     vga.attach(script_);
     script_.start();
 }
 
 HeadlessRig::~HeadlessRig() = default;
+
+void HeadlessRig::finish() {
+    if (audio_) audio_->finish();
+    chip.finish();
+    if (video_) video_->finish();
+}
 
 show::Ports HeadlessRig::ports() {
     return trace_->ports();

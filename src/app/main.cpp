@@ -5,6 +5,7 @@
 #include "app/info_command.h"
 #include "app/lint_command.h"
 #include "app/options.h"
+#include "app/stop_request.h"
 #include "app/tune_command.h"
 #include "app/window_rig.h"
 
@@ -28,7 +29,14 @@ int main(int argc, char** argv) {
             return 0;
         case Command::Headless: {
             HeadlessRig rig(o, stdout);
-            const int status = run_show_headless(rig);
+            int status = 0;
+            try {
+                status = run_show_headless(rig);
+            } catch (const StopRequested&) {
+                std::fprintf(stderr, "musicdisk: stopped; %s not written\n", o.video_file.c_str());
+                return 130;
+            }
+            rig.finish();
             if (status == 3) {
                 std::fprintf(stderr, "musicdisk: stopped after %u frames (--frames)\n",
                              o.frame_limit);

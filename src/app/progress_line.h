@@ -20,6 +20,8 @@ class ProgressLine {
     // `what` is `fraction` (0..1) done; the time left is estimated from the whole run so far,
     // whose share of all the work is `overall` (0..1). A negative `overall` shows no estimate.
     void update(const std::string& what, double fraction, double overall);
+    // A line of its own making, with the time taken.
+    void note(const std::string& text);
     // Clears the line now (before printing something else).
     void clear();
 

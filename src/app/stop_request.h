@@ -5,6 +5,9 @@
 
 namespace md::app {
 
+// Thrown between frames when a stop was requested, for the command to report.
+struct StopRequested {};
+
 class StopRequest {
   public:
     StopRequest();
