@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace md;
+using namespace md::chip;
 
 // `channels` channels (0..9) set up with a mix of FM, additive, feedback, tremolo, vibrato and
 // waveforms, then keyed once every slot has taken the set-up, sustained so that they stay busy;
@@ -51,7 +51,7 @@ void BM_Core_BusyChannels(benchmark::State& state) {
     key_channels(chip, static_cast<int>(state.range(0)));
     std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
-        opl2_generate(chip, out.data(), out.size());
+        md::chip::opl2_generate(chip, out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(1));
@@ -61,16 +61,16 @@ void BM_Core_BusyChannels(benchmark::State& state) {
 }
 BENCHMARK(BM_Core_BusyChannels)
     ->Args({9, 711})
-    ->Args({9, 49716})
-    ->Args({3, 49716})
-    ->Args({1, 49716})
-    ->Args({0, 49716});
+    ->Args({9, CHIP_FILE_RATE})
+    ->Args({3, CHIP_FILE_RATE})
+    ->Args({1, CHIP_FILE_RATE})
+    ->Args({0, CHIP_FILE_RATE});
 
 // Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
-void run_bus_frames(benchmark::State& state, SampleSink& sink) {
-    ChipBus bus;
+void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
+    md::chip::ChipBus bus;
     bus.attach_samples(&sink);
-    VideoState video;
+    md::platform::VideoState video;
     std::uint32_t frame = 1;
     auto write = [&](std::uint8_t reg, std::uint8_t value) {
         bus.opl_select(reg);
@@ -81,12 +81,12 @@ void run_bus_frames(benchmark::State& state, SampleSink& sink) {
     bus.retrace_begins(frame++, video);
     write(0x01, 0x20);
     for (int ch = 0; ch < 9; ++ch) {
-        int c = OPERATOR_OFFSETS[ch] + 3;
+        int c = md::chip::OPERATOR_OFFSETS[ch] + 3;
         write(static_cast<std::uint8_t>(0x20 + c), 0x21);
         write(static_cast<std::uint8_t>(0x40 + c), 0x00);
         write(static_cast<std::uint8_t>(0x60 + c), 0xF2);
-        write(static_cast<std::uint8_t>(0x40 + OPERATOR_OFFSETS[ch]), 0x10);
-        write(static_cast<std::uint8_t>(0x60 + OPERATOR_OFFSETS[ch]), 0xF2);
+        write(static_cast<std::uint8_t>(0x40 + md::chip::OPERATOR_OFFSETS[ch]), 0x10);
+        write(static_cast<std::uint8_t>(0x60 + md::chip::OPERATOR_OFFSETS[ch]), 0xF2);
     }
     std::uint64_t samples = 0;
     for (auto _ : state) {
@@ -106,12 +106,12 @@ void run_bus_frames(benchmark::State& state, SampleSink& sink) {
         static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
     // Seconds of sound per second of work.
-    state.counters["times_real_time"] =
-        benchmark::Counter(static_cast<double>(samples) / 49716.0, benchmark::Counter::kIsRate);
+    state.counters["times_real_time"] = benchmark::Counter(
+        static_cast<double>(samples) / md::chip::CHIP_FILE_RATE, benchmark::Counter::kIsRate);
 }
 
 void BM_Bus_FramesWithWrites(benchmark::State& state) {
-    struct Null : SampleSink {
+    struct Null : md::platform::SampleSink {
         void write_samples(const std::int16_t*, std::size_t) override {}
     } sink;
     run_bus_frames(state, sink);
@@ -119,8 +119,9 @@ void BM_Bus_FramesWithWrites(benchmark::State& state) {
 BENCHMARK(BM_Bus_FramesWithWrites);
 
 void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
-    SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav", "/tmp/musicdisk_chip_bench.wav",
-                        SoundFormat::Wav, 49716);
+    md::outputs::SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav",
+                                     "/tmp/musicdisk_chip_bench.wav", md::outputs::SoundFormat::Wav,
+                                     md::chip::CHIP_FILE_RATE);
     run_bus_frames(state, wav);
 }
 BENCHMARK(BM_Bus_FramesIntoWavFile);

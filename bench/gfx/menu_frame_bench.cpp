@@ -16,9 +16,9 @@ namespace {
 
 using namespace md;
 
-class ScreenOnly : public VgaPort {
+class ScreenOnly : public md::platform::VgaPort {
   public:
-    Image screen_bytes{};
+    md::gfx::Image screen_bytes{};
     void set_graphics_mode() override {}
     void set_text_mode() override {}
     void set_dac_entries(std::uint8_t, const std::uint8_t*, std::size_t) override {}
@@ -37,27 +37,29 @@ std::vector<std::uint8_t> sprite_record(int w, int h, std::uint8_t base) {
 }
 
 struct MenuScene {
-    Image menu{};
-    Image back{};
-    std::array<std::uint8_t, GLYPH_MAP_BYTES> glyph_map{};
-    std::array<std::uint8_t, GLYPH_SET_BYTES> scroll_glyphs{};
+    md::gfx::Image menu{};
+    md::gfx::Image back{};
+    std::array<std::uint8_t, md::gfx::GLYPH_MAP_BYTES> glyph_map{};
+    std::array<std::uint8_t, md::gfx::GLYPH_SET_BYTES> scroll_glyphs{};
     std::vector<std::uint8_t> text;
-    std::array<std::uint16_t, RANDOM_X_COUNT> random_x{};
-    std::vector<std::uint8_t> layers[RISING_LAYERS] = {
+    std::array<std::uint16_t, md::gfx::RANDOM_X_COUNT> random_x{};
+    std::vector<std::uint8_t> layers[md::gfx::RISING_LAYERS] = {
         sprite_record(22, 21, 138), sprite_record(18, 17, 141), sprite_record(15, 13, 144),
         sprite_record(11, 10, 147)};
     std::vector<std::uint8_t> left_bytes = sprite_record(5, 7, 252);
     std::vector<std::uint8_t> right_bytes = sprite_record(5, 7, 252);
-    RisingSprites rising_sprites{sprite_from_bytes(layers[0]), sprite_from_bytes(layers[1]),
-                                 sprite_from_bytes(layers[2]), sprite_from_bytes(layers[3])};
-    Sprite left = sprite_from_bytes(left_bytes);
-    Sprite right = sprite_from_bytes(right_bytes);
-    Font scroll_font{glyph_map, scroll_glyphs};
-    SineTable sine{};
-    ScrollerState scroller = make_scroller(std::array<std::uint8_t, SCROLL_COLUMN_BYTES>{});
-    RisingState rising;
-    ArrowState arrows;
-    std::array<std::uint8_t, LEVEL_CHANNELS> levels{};
+    md::gfx::RisingSprites rising_sprites{
+        md::gfx::sprite_from_bytes(layers[0]), md::gfx::sprite_from_bytes(layers[1]),
+        md::gfx::sprite_from_bytes(layers[2]), md::gfx::sprite_from_bytes(layers[3])};
+    md::gfx::Sprite left = md::gfx::sprite_from_bytes(left_bytes);
+    md::gfx::Sprite right = md::gfx::sprite_from_bytes(right_bytes);
+    md::gfx::Font scroll_font{glyph_map, scroll_glyphs};
+    md::gfx::SineTable sine{};
+    md::gfx::ScrollerState scroller =
+        md::gfx::make_scroller(std::array<std::uint8_t, md::gfx::SCROLL_COLUMN_BYTES>{});
+    md::gfx::RisingState rising;
+    md::gfx::ArrowState arrows;
+    std::array<std::uint8_t, md::gfx::LEVEL_CHANNELS> levels{};
     ScreenOnly vga;
 
     MenuScene() {
@@ -72,22 +74,22 @@ struct MenuScene {
         text.push_back(0);
         for (std::size_t i = 0; i < random_x.size(); ++i)
             random_x[i] = static_cast<std::uint16_t>(15 + (i * 97) % 210);
-        build_sine_table(sine);
-        init_rising_objects(rising, random_x);
+        md::gfx::build_sine_table(sine);
+        md::gfx::init_rising_objects(rising, random_x);
         for (int f = 0; f < 1000; ++f) frame(); // bring the slow layers on screen too
     }
 
     void frame() {
-        present_frame(vga, back);
-        restore_arrows(arrows, back, menu);
-        scroller_frame(scroller, back, menu, text, scroll_font);
-        restore_rising_objects(rising, back, menu);
-        move_rising_objects(rising, random_x);
-        draw_rising_objects(rising, back, rising_sprites);
+        md::gfx::present_frame(vga, back);
+        md::gfx::restore_arrows(arrows, back, menu);
+        md::gfx::scroller_frame(scroller, back, menu, text, scroll_font);
+        md::gfx::restore_rising_objects(rising, back, menu);
+        md::gfx::move_rising_objects(rising, random_x);
+        md::gfx::draw_rising_objects(rising, back, rising_sprites);
         for (std::size_t ch = 0; ch < levels.size(); ++ch)
             levels[ch] = static_cast<std::uint8_t>((levels[ch] + ch + 1) % 16);
-        draw_level_bars(back, menu, levels);
-        draw_arrows(arrows, back, sine, 4, left, right);
+        md::gfx::draw_level_bars(back, menu, levels);
+        md::gfx::draw_arrows(arrows, back, sine, 4, left, right);
     }
 };
 

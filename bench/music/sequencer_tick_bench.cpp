@@ -12,7 +12,7 @@ namespace {
 
 using namespace md::test;
 
-class RegisterFile : public md::OplPort {
+class RegisterFile : public md::platform::OplPort {
   public:
     void opl_select(std::uint8_t reg) override { selected_ = reg; }
     void opl_data(std::uint8_t value) override { registers_[selected_] = value; }
@@ -49,15 +49,15 @@ Bytes busy_module(int speed) {
 void run_ticks(benchmark::State& state, int speed) {
     const Bytes bytes = busy_module(speed);
     RegisterFile chip;
-    md::Player player{&chip};
-    auto block = std::make_unique<md::TuneBlock>();
-    if (!md::bind_tune(*block, bytes).ok) {
+    md::music::Player player{&chip};
+    auto block = std::make_unique<md::music::TuneBlock>();
+    if (!md::music::bind_tune(*block, bytes).ok) {
         state.SkipWithError("the busy module does not validate");
         return;
     }
-    md::start_tune(player, *block);
+    md::music::start_tune(player, *block);
     for (auto _ : state) {
-        md::sequencer_tick(player, *block);
+        md::music::sequencer_tick(player, *block);
         benchmark::DoNotOptimize(block->state);
     }
     state.SetItemsProcessed(state.iterations());

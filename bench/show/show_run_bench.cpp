@@ -16,13 +16,14 @@ const char* const SCRIPT = "1000:tap:down,1001:tap:down,1010:tap:enter,"
                            "4000:tap:down,4001:tap:down,4010:tap:enter,4727:tap:esc";
 
 void BM_WholeShowHeadless(benchmark::State& state) {
-    const md::ParsedCommandLine parsed =
-        md::parse_command_line({"--headless", "--hundredths", "5", "--input", SCRIPT});
+    const md::app::ParsedCommandLine parsed =
+        md::app::parse_command_line({"--headless", "--hundredths", "5", "--input", SCRIPT});
     std::FILE* out = std::fopen("/dev/null", "w");
     std::uint32_t frames = 0;
     for (auto _ : state) {
-        md::HeadlessRig rig(parsed.options, out);
-        if (md::run_show_headless(rig) != 0) state.SkipWithError("the show did not end normally");
+        md::app::HeadlessRig rig(parsed.options, out);
+        if (md::app::run_show_headless(rig) != 0)
+            state.SkipWithError("the show did not end normally");
         frames = rig.vga.frame();
     }
     std::fclose(out);

@@ -17,12 +17,13 @@ extern char** environ;
 namespace {
 
 void BM_StartUpToFirstFrame_InProcess(benchmark::State& state) {
-    const md::ParsedCommandLine parsed =
-        md::parse_command_line({"--headless", "--hundredths", "5", "--frames", "1"});
+    const md::app::ParsedCommandLine parsed =
+        md::app::parse_command_line({"--headless", "--hundredths", "5", "--frames", "1"});
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        md::HeadlessRig rig(parsed.options, out);
-        if (md::run_show_headless(rig) != 3) state.SkipWithError("the frame limit did not stop it");
+        md::app::HeadlessRig rig(parsed.options, out);
+        if (md::app::run_show_headless(rig) != 3)
+            state.SkipWithError("the frame limit did not stop it");
     }
     std::fclose(out);
 }

@@ -14,31 +14,31 @@
 #include <ctime>
 #include <string>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 // Reads the pacer's smoothed lead when frame `at` begins.
-struct LeadProbe : FrameObserver {
-    LeadProbe(const RealtimeVga& v, std::uint32_t frame) : vga(v), at(frame) {}
-    const RealtimeVga& vga;
+struct LeadProbe : platform::FrameObserver {
+    LeadProbe(const realtime::RealtimeVga& v, std::uint32_t frame) : vga(v), at(frame) {}
+    const realtime::RealtimeVga& vga;
     std::uint32_t at;
     double lead_s = 0;
-    void retrace_begins(std::uint32_t frame, const VideoState&) override {
+    void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
         if (frame == at) lead_s = vga.pacer().lead_s;
     }
 };
 
 void BM_ShowInWindow(benchmark::State& state) {
     const auto frames = static_cast<std::uint32_t>(state.range(0));
-    const ParsedCommandLine p =
-        parse_command_line({"--frames", std::to_string(frames), "--hundredths", "3"});
+    const app::ParsedCommandLine p =
+        app::parse_command_line({"--frames", std::to_string(frames), "--hundredths", "3"});
     for (auto _ : state) {
         try {
-            WindowRig rig(sdl_desktop(), p.options, stdout, stderr);
+            app::WindowRig rig(sdl_desktop(), p.options, stdout, stderr);
             LeadProbe probe(rig.vga, 700);
             rig.vga.attach(probe);
             const std::clock_t cpu = std::clock();
-            const int status = run_show_on(rig);
+            const int status = app::run_show_on(rig);
             const double cpu_s = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
             const double span_s =
                 static_cast<double>(rig.vga.last_retrace_ns() - rig.vga.first_retrace_ns()) / 1e9;
@@ -46,7 +46,7 @@ void BM_ShowInWindow(benchmark::State& state) {
             state.counters["cpu_percent"] = 100 * cpu_s / span_s;
             state.counters["status"] = status;
             if (rig.sound) {
-                const SoundFeed& feed = rig.sound->feed();
+                const realtime::SoundFeed& feed = rig.sound->feed();
                 state.counters["lead_start_ms"] = probe.lead_s * 1000;
                 state.counters["lead_end_ms"] = rig.vga.pacer().lead_s * 1000;
                 state.counters["drift_ms"] = (rig.vga.pacer().lead_s - probe.lead_s) * 1000;
@@ -73,4 +73,4 @@ BENCHMARK(BM_ShowInWindow)
     ->UseRealTime();
 
 } // namespace
-} // namespace md
+} // namespace md::desktop

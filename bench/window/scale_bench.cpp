@@ -7,20 +7,20 @@
 
 #include <vector>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 // One frame scaled on the CPU into the picture rectangle of a window or screen.
 void BM_ScaleFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = w * 3 / 4;
     const bool smooth = state.range(1) != 0;
-    std::vector<std::uint32_t> frame(SCREEN_BYTES), out(static_cast<std::size_t>(w * h));
+    std::vector<std::uint32_t> frame(platform::SCREEN_BYTES), out(static_cast<std::size_t>(w * h));
     for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | (i * 2654435761u);
-    FrameScaler s;
-    const PictureRect r{0, 0, w, h};
-    fit_scaler(s, w, h, smooth ? Prescale{1, 1} : sharp_prescale(r));
+    gfx::FrameScaler s;
+    const gfx::PictureRect r{0, 0, w, h};
+    gfx::fit_scaler(s, w, h, smooth ? gfx::Prescale{1, 1} : gfx::sharp_prescale(r));
     for (auto _ : state) {
-        scale_frame(s, frame.data(), out.data(), w);
+        gfx::scale_frame(s, frame.data(), out.data(), w);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -32,4 +32,4 @@ BENCHMARK(BM_ScaleFrame)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-} // namespace md
+} // namespace md::desktop

@@ -27,7 +27,7 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::app {
 namespace {
 
 constexpr const char* ALBUM_TITLE = "MUSICDISK";
@@ -37,8 +37,6 @@ constexpr int TRACK_TOTAL = 9;
 // The cover: the menu open, with its selector, a second after the white flash; 960x720.
 constexpr std::uint32_t COVER_FRAME = 600;
 constexpr int COVER_WIDTH = 960, COVER_HEIGHT = 720;
-
-struct Stopped {};
 
 // One tune's place on the album and how long it plays, in display frames.
 struct Track {
@@ -58,38 +56,41 @@ std::string file_safe(const std::string& text) {
 Track plan_track(int tune, const Options& o, std::string& error) {
     std::optional<ModuleSource> src = load_module_source(std::to_string(tune), error);
     if (!src) return {};
-    const auto facts = describe_module(src->bytes, src->rate);
-    const SongLoop loop = song_loop(src->bytes, src->rate);
+    const auto facts = music::describe_module(src->bytes, src->rate);
+    const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
     Track t{tune, std::move(*src), facts.at(0).second, facts.at(1).second, {}, 0, 0};
     char number[8];
     std::snprintf(number, sizeof number, "%02d", tune);
-    t.file_name =
-        std::string(number) + " - " + file_safe(t.title) + "." + sound_format_name(o.album_format);
+    t.file_name = std::string(number) + " - " + file_safe(t.title) + "." +
+                  outputs::sound_format_name(o.album_format);
     // Frames are the 1-based calls of the player clock: the intro is the frames before the loop's
     // first, then each pass of the loop, then the fade.
     const std::uint64_t intro = loop.loop_frame - 1;
     const std::uint64_t pass = loop.return_frame - loop.loop_frame;
     t.fade_start = intro + static_cast<std::uint64_t>(o.loops) * pass + 1;
-    t.frames = t.fade_start - 1 + static_cast<std::uint64_t>(std::llround(o.fade_seconds * 70));
+    t.frames = t.fade_start - 1 + static_cast<std::uint64_t>(std::llround(o.fade_seconds * platform::FRAMES_PER_SECOND));
     return t;
 }
 
 std::uint32_t album_rate(const Options& o) {
     if (o.sample_rate != 0) return o.sample_rate;
-    const bool lossless = o.album_format == SoundFormat::Flac || o.album_format == SoundFormat::Wav;
+    const bool lossless =
+        o.album_format == outputs::SoundFormat::Flac || o.album_format == outputs::SoundFormat::Wav;
     return lossless ? 44100 : 48000;
 }
 
 // Writes `bytes` to `path` under a temporary name; throws OutputError.
 void write_whole_file(const std::string& path, const std::string& bytes) {
-    PendingFile file(path);
+    outputs::PendingFile file(path);
     std::FILE* f = std::fopen(file.temp_path().c_str(), "wb");
-    if (f == nullptr) throw OutputError{output_failure(path, std::strerror(errno))};
+    if (f == nullptr)
+        throw outputs::OutputError{outputs::output_failure(path, std::strerror(errno))};
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int error = errno;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed)
-        throw OutputError{output_failure(path, std::strerror(written ? errno : error))};
+        throw outputs::OutputError{
+            outputs::output_failure(path, std::strerror(written ? errno : error))};
     file.commit();
 }
 
@@ -98,17 +99,18 @@ std::vector<unsigned char> cover_png() {
     Options show;
     show.frame_limit = COVER_FRAME;
     std::FILE* quiet = std::tmpfile(); // the show prints nothing before its quit; kept apart
-    PictureCanvas canvas;
+    outputs::PictureCanvas canvas;
     {
         HeadlessRig rig(show, quiet ? quiet : stdout);
         run_show_headless(rig);
-        fit_canvas(canvas, COVER_WIDTH, COVER_HEIGHT);
-        draw_canvas(canvas, rig.vga.video());
+        outputs::fit_canvas(canvas, COVER_WIDTH, COVER_HEIGHT);
+        outputs::draw_canvas(canvas, rig.vga.video());
     }
     if (quiet) std::fclose(quiet);
     std::vector<unsigned char> png;
     std::string error;
-    if (!encode_rgb_png(canvas, png, error)) throw OutputError{"cover.png: " + error};
+    if (!outputs::encode_rgb_png(canvas, png, error))
+        throw outputs::OutputError{"cover.png: " + error};
     return png;
 }
 
@@ -117,38 +119,40 @@ void render_track(const Track& t, const Options& o, const std::string& path,
                   ProgressLine& progress, std::uint64_t done_before, std::uint64_t all_frames,
                   const std::string& label) {
     const std::uint32_t rate = album_rate(o);
-    const bool flac = o.album_format == SoundFormat::Flac;
-    SoundTags tags{t.title,
-                   t.author,
-                   ALBUM_TITLE,
-                   flac ? std::to_string(t.tune)
-                        : std::to_string(t.tune) + "/" + std::to_string(TRACK_TOTAL),
-                   ALBUM_YEAR,
-                   CHIP_COMMENT};
-    PendingFile file(path);
-    SoundFileWriter writer(file.temp_path(), path, o.album_format, rate, tags);
-    std::optional<Resampler> resampler;
-    if (rate != CHIP_FILE_RATE) resampler.emplace(writer, static_cast<double>(rate));
-    SampleSink& into = resampler ? static_cast<SampleSink&>(*resampler) : writer;
-    const std::uint64_t fade_from = frame_start_sample(static_cast<std::uint32_t>(t.fade_start));
-    const std::uint64_t end = frame_start_sample(static_cast<std::uint32_t>(t.frames + 1));
-    FadeOut fade(into, fade_from, end - fade_from);
+    const bool flac = o.album_format == outputs::SoundFormat::Flac;
+    outputs::SoundTags tags{t.title,
+                            t.author,
+                            ALBUM_TITLE,
+                            flac ? std::to_string(t.tune)
+                                 : std::to_string(t.tune) + "/" + std::to_string(TRACK_TOTAL),
+                            ALBUM_YEAR,
+                            CHIP_COMMENT};
+    outputs::PendingFile file(path);
+    outputs::SoundFileWriter writer(file.temp_path(), path, o.album_format, rate, tags);
+    std::optional<outputs::Resampler> resampler;
+    if (rate != chip::CHIP_FILE_RATE) resampler.emplace(writer, static_cast<double>(rate));
+    platform::SampleSink& into =
+        resampler ? static_cast<platform::SampleSink&>(*resampler) : writer;
+    const std::uint64_t fade_from =
+        chip::frame_start_sample(static_cast<std::uint32_t>(t.fade_start));
+    const std::uint64_t end = chip::frame_start_sample(static_cast<std::uint32_t>(t.frames + 1));
+    outputs::FadeOut fade(into, fade_from, end - fade_from);
 
-    ChipBus chip(true);
+    chip::ChipBus chip(true);
     chip.attach_samples(&fade);
-    auto player = std::make_unique<Player>(&chip);
-    auto block = std::make_unique<TuneBlock>();
-    bind_tune(*block, t.source.bytes);
+    auto player = std::make_unique<music::Player>(&chip);
+    auto block = std::make_unique<music::TuneBlock>();
+    music::bind_tune(*block, t.source.bytes);
     player->active_rate_pair = t.source.rate;
     player->tick_countdown = t.source.rate.a;
     player->rate_toggle = 0;
-    start_tune(*player, *block);
-    const VideoState no_picture{};
+    music::start_tune(*player, *block);
+    const platform::VideoState no_picture{};
     for (std::uint64_t f = 1; f <= t.frames; ++f) {
         chip.retrace_begins(static_cast<std::uint32_t>(f), no_picture);
-        player_clock_frame(*player);
-        if (stop.requested()) throw Stopped{};
-        if (f % 70 == 0) {
+        music::player_clock_frame(*player);
+        if (stop.requested()) throw StopRequested{};
+        if (f % platform::FRAMES_PER_SECOND == 0) {
             progress.update(label, static_cast<double>(f) / t.frames,
                             static_cast<double>(done_before + f) / all_frames);
         }
@@ -160,9 +164,9 @@ void render_track(const Track& t, const Options& o, const std::string& path,
     writer.close();
     if (flac) {
         std::string error;
-        if (!add_flac_cover_and_total(file.temp_path(), std::to_string(TRACK_TOTAL), cover,
-                                      COVER_WIDTH, COVER_HEIGHT, error))
-            throw OutputError{output_failure(path, error)};
+        if (!outputs::add_flac_cover_and_total(file.temp_path(), std::to_string(TRACK_TOTAL), cover,
+                                               COVER_WIDTH, COVER_HEIGHT, error))
+            throw outputs::OutputError{outputs::output_failure(path, error)};
     }
     file.commit();
 }
@@ -206,15 +210,15 @@ int run_album_command(const Options& o, std::FILE* err) {
                          all_frames, label);
             done += t.frames;
             ++written;
-            playlist += "#EXTINF:" + std::to_string(static_cast<long>(t.frames / 70)) + "," +
+            playlist += "#EXTINF:" + std::to_string(static_cast<long>(t.frames / platform::FRAMES_PER_SECOND)) + "," +
                         t.author + " - " + t.title + "\n" + t.file_name + "\n";
         }
         write_whole_file((dir / (std::string(ALBUM_TITLE) + ".m3u")).string(), playlist);
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         progress.clear();
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         return 1;
-    } catch (const Stopped&) {
+    } catch (const StopRequested&) {
         progress.clear();
         std::fprintf(err, "musicdisk: stopped; %zu of %zu files written to %s, no playlist\n",
                      written, tracks.size(), o.album_dir.c_str());
@@ -226,4 +230,4 @@ int run_album_command(const Options& o, std::FILE* err) {
     return 0;
 }
 
-} // namespace md
+} // namespace md::app

@@ -7,20 +7,20 @@
 #include <filesystem>
 #include <string>
 
-namespace md {
+namespace md::app {
 
-const Desktop* find_desktop(const char* what, std::FILE* err) {
+const desktop::Desktop* find_desktop(const char* what, std::FILE* err) {
 #ifdef MUSICDISK_DESKTOP_LIBRARY
-    static const Desktop* desktop = nullptr;
+    static const desktop::Desktop* desktop = nullptr;
     static std::string failure;
     if (!desktop && failure.empty()) {
         std::error_code ec;
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
         const std::string path = (program.parent_path() / MUSICDISK_DESKTOP_LIBRARY).string();
         void* library = ec ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        using Entry = const Desktop* (*)();
+        using Entry = const desktop::Desktop* (*)();
         const auto entry =
-            library ? reinterpret_cast<Entry>(dlsym(library, DESKTOP_ENTRY)) : nullptr;
+            library ? reinterpret_cast<Entry>(dlsym(library, desktop::DESKTOP_ENTRY)) : nullptr;
         if (entry) desktop = entry();
         if (!desktop) {
             const char* why = dlerror();
@@ -41,11 +41,12 @@ const Desktop* find_desktop(const char* what, std::FILE* err) {
 #endif
 }
 
-std::unique_ptr<SoundDevice> open_sound_or_warn(const Desktop& desktop, std::FILE* err) {
+std::unique_ptr<realtime::SoundDevice> open_sound_or_warn(const desktop::Desktop& desktop,
+                                                          std::FILE* err) {
     std::string error;
-    std::unique_ptr<SoundDevice> sound = desktop.open_sound(error);
+    std::unique_ptr<realtime::SoundDevice> sound = desktop.open_sound(error);
     if (!sound) std::fprintf(err, "musicdisk: warning: %s; playing without sound\n", error.c_str());
     return sound;
 }
 
-} // namespace md
+} // namespace md::app

@@ -1,16 +1,53 @@
 #include "app/headless_rig.h"
 
+#include "app/progress_line.h"
+#include "app/stop_request.h"
 #include "show/builtin_content.h"
 #include "show/show.h"
 
+#include <chrono>
 #include <memory>
 
-namespace md {
+namespace md::app {
+namespace {
+
+// While a video is made: a progress line on a terminal, and Ctrl+C stops the run between frames.
+class VideoWatch : public platform::FrameObserver {
+  public:
+    VideoWatch(std::string name, const outputs::VideoWriter& writer)
+        : name_(std::move(name)), writer_(writer), progress_(stderr),
+          start_(std::chrono::steady_clock::now()) {}
+    void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
+        if (stop_.requested()) {
+            progress_.clear();
+            throw StopRequested{};
+        }
+        if (frame % 35 != 0) return;
+        const double shown = frame / 70.0;
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "video: %s  %.1f s of the show, %llu frames, %.1fx real time", name_.c_str(),
+                      shown, static_cast<unsigned long long>(writer_.frames_encoded()),
+                      took > 0 ? shown / took : 0.0);
+        progress_.note(text);
+    }
+
+  private:
+    std::string name_;
+    const outputs::VideoWriter& writer_;
+    StopRequest stop_;
+    ProgressLine progress_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
-      script_(keyboard, parse_key_script(options.input_script).events) {
-    trace_.emplace(options.trace_file, Ports{vga, keyboard, dos, chip});
+      script_(keyboard, platform::parse_key_script(options.input_script).events) {
+    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
@@ -19,29 +56,43 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     if (!options.wav_file.empty() || !options.vgm_file.empty()) {
         audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
     }
+    if (!options.video_file.empty()) { // after the sound file: it takes the samples too
+        video_.emplace(
+            options.video_file,
+            outputs::VideoSettings{options.video_width, options.video_height, options.video_fps},
+            chip, vga);
+        video_watch_ = std::make_unique<VideoWatch>(options.video_file, video_->writer());
+        vga.attach(*video_watch_);
+    }
     vga.attach(script_);
     script_.start();
 }
 
 HeadlessRig::~HeadlessRig() = default;
 
-Ports HeadlessRig::ports() {
+void HeadlessRig::finish() {
+    if (audio_) audio_->finish();
+    chip.finish();
+    if (video_) video_->finish();
+}
+
+show::Ports HeadlessRig::ports() {
     return trace_->ports();
 }
 
 int run_show_headless(HeadlessRig& rig) {
-    return run_show_headless(rig, builtin_show_content());
+    return run_show_headless(rig, show::builtin_show_content());
 }
 
-int run_show_headless(HeadlessRig& rig, const ShowContent& content) {
-    const auto show = std::make_unique<Show>(rig.ports(), content);
+int run_show_headless(HeadlessRig& rig, const show::ShowContent& content) {
+    const auto show = std::make_unique<show::Show>(rig.ports(), content);
     try {
-        run_show(*show);
-    } catch (const ProgramExit&) {
+        show::run_show(*show);
+    } catch (const platform::ProgramExit&) {
         return 0;
-    } catch (const FrameLimitReached&) {
+    } catch (const platform::FrameLimitReached&) {
         return 3;
     }
 }
 
-} // namespace md
+} // namespace md::app

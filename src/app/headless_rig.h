@@ -8,6 +8,7 @@
 #include "outputs/audio_outputs.h"
 #include "outputs/png_frames.h"
 #include "outputs/run_trace.h"
+#include "outputs/video_output.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
@@ -19,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::app {
 
 class HeadlessRig {
   public:
@@ -30,24 +31,30 @@ class HeadlessRig {
     HeadlessRig& operator=(const HeadlessRig&) = delete;
 
     // The ports the show drives (through the trace decorators when tracing).
-    Ports ports();
+    show::Ports ports();
+    // Completes the sound and video files once the run has ended; throws OutputError. (The
+    // destructor completes them too, but can report nothing.)
+    void finish();
 
-    HeadlessVga vga;
-    PcKeyboard keyboard;
-    HeadlessDos dos;
-    ChipBus chip; // the emulated FM chip on its timed bus
+    platform::HeadlessVga vga;
+    platform::PcKeyboard keyboard;
+    platform::HeadlessDos dos;
+    chip::ChipBus chip; // the emulated FM chip on its timed bus
 
   private:
-    KeyScript script_;
-    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
-    std::optional<PngFrames> png_;
-    std::optional<AudioOutputs> audio_; // after chip: completed before the chip goes
+    platform::KeyScript script_;
+    std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
+    std::optional<outputs::PngFrames> png_;
+    std::unique_ptr<platform::FrameObserver> video_watch_; // progress and Ctrl+C for a video
+    std::optional<outputs::VideoOutput> video_;  // before audio_: it may feed the video, so goes
+                                                 // first
+    std::optional<outputs::AudioOutputs> audio_; // after chip: completed before the chip goes
 };
 
 // Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
-// limit stopped it.
+// limit stopped it. Throws StopRequested when Ctrl+C stops a run that makes a video.
 int run_show_headless(HeadlessRig& rig);
 // The same with other content (tests run the show on small content of the resource formats).
-int run_show_headless(HeadlessRig& rig, const ShowContent& content);
+int run_show_headless(HeadlessRig& rig, const show::ShowContent& content);
 
-} // namespace md
+} // namespace md::app

@@ -3,7 +3,7 @@
 #include "app/module_source.h"
 #include "music/module_info.h"
 
-namespace md {
+namespace md::app {
 
 int run_info_command(const Options& o, std::FILE* out, std::FILE* err) {
     std::string error;
@@ -12,11 +12,12 @@ int run_info_command(const Options& o, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "musicdisk: %s\n", error.c_str());
         return 1;
     }
-    const TickRatePair rate = o.rate ? TickRatePair{o.rate->first, o.rate->second} : src->rate;
-    for (const auto& [name, value] : describe_module(src->bytes, rate)) {
+    const music::TickRatePair rate =
+        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    for (const auto& [name, value] : music::describe_module(src->bytes, rate)) {
         std::fprintf(out, "%s: %s\n", name.c_str(), value.c_str());
     }
     return 0;
 }
 
-} // namespace md
+} // namespace md::app

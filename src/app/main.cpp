@@ -3,7 +3,9 @@
 #include "app/album_command.h"
 #include "app/headless_rig.h"
 #include "app/info_command.h"
+#include "app/lint_command.h"
 #include "app/options.h"
+#include "app/stop_request.h"
 #include "app/tune_command.h"
 #include "app/window_rig.h"
 
@@ -12,7 +14,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace md;
+    using namespace md::app;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedCommandLine parsed = parse_command_line(args);
     if (!parsed.error.empty()) {
@@ -27,7 +29,14 @@ int main(int argc, char** argv) {
             return 0;
         case Command::Headless: {
             HeadlessRig rig(o, stdout);
-            const int status = run_show_headless(rig);
+            int status = 0;
+            try {
+                status = run_show_headless(rig);
+            } catch (const StopRequested&) {
+                std::fprintf(stderr, "musicdisk: stopped; %s not written\n", o.video_file.c_str());
+                return 130;
+            }
+            rig.finish();
             if (status == 3) {
                 std::fprintf(stderr, "musicdisk: stopped after %u frames (--frames)\n",
                              o.frame_limit);
@@ -38,12 +47,14 @@ int main(int argc, char** argv) {
             return run_tune_command(o, stderr);
         case Command::Info:
             return run_info_command(o, stdout, stderr);
+        case Command::Lint:
+            return run_lint_command(o, stdout, stderr);
         case Command::Album:
             return run_album_command(o, stderr);
         case Command::Window:
             return run_show_window(o, stderr);
         }
-    } catch (const OutputError& e) {
+    } catch (const md::outputs::OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());
         return 1;
     }

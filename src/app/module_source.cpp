@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace md {
+namespace md::app {
 
 std::optional<ModuleSource> load_module_source(const std::string& arg, std::string& error) {
     ModuleSource src;
@@ -34,7 +34,7 @@ std::optional<ModuleSource> load_module_source(const std::string& arg, std::stri
         }
         src.rate = {2, 2};
     }
-    const ModuleCheck check = validate_module(src.bytes);
+    const music::ModuleCheck check = music::validate_module(src.bytes);
     if (!check.ok) {
         error = src.name + ": offset " + std::to_string(check.offset) + ": " + check.message;
         return std::nullopt;
@@ -42,4 +42,4 @@ std::optional<ModuleSource> load_module_source(const std::string& arg, std::stri
     return src;
 }
 
-} // namespace md
+} // namespace md::app

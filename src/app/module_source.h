@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::app {
 
 struct ModuleSource {
     std::string name;                // "tune N" or the file name, for messages
     std::vector<std::uint8_t> bytes; // the module
-    TickRatePair rate;               // the tune's pair, or 2,2 for a file
+    music::TickRatePair rate;        // the tune's pair, or 2,2 for a file
 };
 
 // Loads and validates `arg`. On failure returns nothing and sets `error` to one line naming the
 // tune or file, and for an invalid module the offset and what is wrong.
 std::optional<ModuleSource> load_module_source(const std::string& arg, std::string& error);
 
-} // namespace md
+} // namespace md::app

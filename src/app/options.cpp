@@ -2,6 +2,8 @@
 // value, its help line and how it is stored. Adding an option is adding a row.
 #include "app/options.h"
 
+#include "chip/chip_clock.h"
+
 #include "platform/audio_sink.h"
 #include "platform/key_script.h"
 
@@ -10,7 +12,7 @@
 #include <functional>
 #include <sstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 enum CommandMask : unsigned {
@@ -18,6 +20,7 @@ enum CommandMask : unsigned {
     HEADLESS = 1u << static_cast<unsigned>(Command::Headless),
     TUNE = 1u << static_cast<unsigned>(Command::Tune),
     INFO = 1u << static_cast<unsigned>(Command::Info),
+    LINT = 1u << static_cast<unsigned>(Command::Lint),
     ALBUM = 1u << static_cast<unsigned>(Command::Album),
     SHOW = WINDOW | HEADLESS,
 };
@@ -56,7 +59,7 @@ std::string set_input(Options& o, const std::string& v) {
         text = read_file(v.substr(1), error);
         if (!error.empty()) return "--input: " + error;
     }
-    const KeyScriptParse parsed = parse_key_script(text);
+    const platform::KeyScriptParse parsed = platform::parse_key_script(text);
     if (!parsed.error.empty()) return "--input: " + parsed.error;
     o.input_script = text;
     return {};
@@ -111,7 +114,7 @@ std::string set_seconds(Options& o, const std::string& v) {
 std::string set_sample_rate(Options& o, const std::string& v) {
     std::uint32_t rate = 0;
     if (v == "chip") {
-        rate = CHIP_FILE_RATE;
+        rate = chip::CHIP_FILE_RATE;
     } else if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
         return "--sample-rate: '" + v + "' is not a rate 8000..192000 or chip";
     }
@@ -120,7 +123,7 @@ std::string set_sample_rate(Options& o, const std::string& v) {
 }
 
 std::string set_format(Options& o, const std::string& v) {
-    const auto format = parse_sound_format(v);
+    const auto format = outputs::parse_sound_format(v);
     if (!format) return "--format: '" + v + "' is not flac, opus, ogg, mp3 or wav";
     o.album_format = *format;
     return {};
@@ -183,7 +186,8 @@ std::string set_video_size(Options& o, const std::string& v) {
 
 std::string set_video_fps(Options& o, const std::string& v) {
     std::uint32_t n = 0;
-    if (!parse_uint(v, n) || n < 1 || n > 70) return "--video-fps: '" + v + "' is not 1..70";
+    if (!parse_uint(v, n) || n < 1 || n > platform::FRAMES_PER_SECOND)
+        return "--video-fps: '" + v + "' is not 1..70";
     o.video_fps = static_cast<int>(n);
     return {};
 }
@@ -253,7 +257,7 @@ const std::vector<OptionRow>& option_table() {
          set_loops},
         {"--fade", "S", ALBUM, "album: seconds of fade-out after the loops (default 8)", set_fade},
         {"--seconds", "S", TUNE, "tune: play S seconds (70 frames a second)", set_seconds},
-        {"--rate", "A,B", TUNE | INFO,
+        {"--rate", "A,B", TUNE | INFO | LINT,
          "tune, info: the tick rate pair, frames between ticks (default: the tune's, or 2,2)",
          set_rate},
         {"--smooth", nullptr, WINDOW, "window: filtered pixels instead of sharp ones",
@@ -294,6 +298,9 @@ std::string usage_text() {
          "                                   file; in real time with sound, or --headless\n"
          "  musicdisk info N|FILE [--rate A,B]\n"
          "                                   check a module and print its facts\n"
+         "  musicdisk lint N|FILE [--rate A,B]\n"
+         "                                   play a tune through the chip and report what a\n"
+         "                                   listener hears: faults (status 1) and figures\n"
          "  musicdisk album DIR [OPTIONS]    the tunes as tagged sound files in DIR, with a\n"
          "                                   playlist and the cover\n"
          "  musicdisk --help                 this text\n"
@@ -318,8 +325,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     if (i < args.size() && args[i] == "--headless") {
         o.command = Command::Headless;
         ++i;
-    } else if (i < args.size() && (args[i] == "tune" || args[i] == "info")) {
-        o.command = args[i] == "tune" ? Command::Tune : Command::Info;
+    } else if (i < args.size() && (args[i] == "tune" || args[i] == "info" || args[i] == "lint")) {
+        o.command = args[i] == "tune"   ? Command::Tune
+                    : args[i] == "info" ? Command::Info
+                                        : Command::Lint;
         if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
             result.error = args[i - 1] + " needs a tune number 1..9 or a module file";
             return result;
@@ -369,10 +378,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = "--frames and --seconds exclude each other";
     std::string why;
     if (o.command == Command::Album && o.sample_rate != 0 &&
-        !sound_format_takes_rate(o.album_format, o.sample_rate, why)) {
+        !outputs::sound_format_takes_rate(o.album_format, o.sample_rate, why)) {
         result.error = "--sample-rate " + std::to_string(o.sample_rate) + ": " + why;
     }
     return result;
 }
 
-} // namespace md
+} // namespace md::app

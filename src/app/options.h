@@ -3,24 +3,26 @@
 #pragma once
 
 #include "outputs/sound_file.h"
+#include "platform/vga_port.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::app {
 
 enum class Command {
     Window,   // musicdisk: the show in a window with sound
     Headless, // musicdisk --headless: the show on the virtual clock
     Tune,     // musicdisk tune N|FILE: one tune without the show
     Info,     // musicdisk info N|FILE: facts about a module
+    Lint,     // musicdisk lint N|FILE: what a listener hears, and its faults
     Album,    // musicdisk album DIR: the tunes as sound files
     Help,     // musicdisk --help
 };
 
-inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = 70 * 3600;
+inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = platform::FRAMES_PER_SECOND * 3600;
 
 struct Options {
     Command command = Command::Window;
@@ -37,15 +39,15 @@ struct Options {
     // --headless --video
     std::string video_file; // empty: no video
     int video_width = 1440, video_height = 1080;
-    int video_fps = 70;
-    // tune and info
+    int video_fps = platform::FRAMES_PER_SECOND;
+    // tune, info and lint
     std::string module; // "1".."9" or a file name
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
     std::optional<double> seconds;
     bool headless = false; // tune --headless
     // album
     std::string album_dir;
-    SoundFormat album_format = SoundFormat::Flac;
+    outputs::SoundFormat album_format = outputs::SoundFormat::Flac;
     std::vector<int> album_tunes{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int loops = 2;
     double fade_seconds = 8;
@@ -64,4 +66,4 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
 
-} // namespace md
+} // namespace md::app

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace md {
+namespace md::app {
 namespace {
 
 std::string minutes_seconds(double seconds) {
@@ -36,6 +36,15 @@ void ProgressLine::update(const std::string& what, double fraction, double overa
     shown_ = true;
 }
 
+void ProgressLine::note(const std::string& text) {
+    if (!active_) return;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(out_, "\r\033[K%s  elapsed %s", text.c_str(), minutes_seconds(elapsed).c_str());
+    std::fflush(out_);
+    shown_ = true;
+}
+
 void ProgressLine::clear() {
     if (!shown_) return;
     std::fputs("\r\033[K", out_);
@@ -43,4 +52,4 @@ void ProgressLine::clear() {
     shown_ = false;
 }
 
-} // namespace md
+} // namespace md::app

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace md {
+namespace md::app {
 
 class ProgressLine {
   public:
@@ -20,6 +20,8 @@ class ProgressLine {
     // `what` is `fraction` (0..1) done; the time left is estimated from the whole run so far,
     // whose share of all the work is `overall` (0..1). A negative `overall` shows no estimate.
     void update(const std::string& what, double fraction, double overall);
+    // A line of its own making, with the time taken.
+    void note(const std::string& text);
     // Clears the line now (before printing something else).
     void clear();
 
@@ -30,4 +32,4 @@ class ProgressLine {
     std::chrono::steady_clock::time_point start_, last_;
 };
 
-} // namespace md
+} // namespace md::app

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-namespace md {
+namespace md::app {
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
@@ -28,4 +28,4 @@ bool StopRequest::requested() const {
     return stop_requested != 0;
 }
 
-} // namespace md
+} // namespace md::app

@@ -3,7 +3,10 @@
 // installed for the object's lifetime and the default ones put back after.
 #pragma once
 
-namespace md {
+namespace md::app {
+
+// Thrown between frames when a stop was requested, for the command to report.
+struct StopRequested {};
 
 class StopRequest {
   public:
@@ -15,4 +18,4 @@ class StopRequest {
     bool requested() const;
 };
 
-} // namespace md
+} // namespace md::app

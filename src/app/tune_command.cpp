@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::app {
 
 int run_tune_command(const Options& o, std::FILE* err) {
     std::string error;
@@ -30,23 +30,23 @@ int run_tune_command(const Options& o, std::FILE* err) {
         return 1;
     }
     // On the virtual clock (--headless), or in real time through the sound device.
-    ChipBus chip(!o.no_chip);
-    HeadlessVga headless_vga;
-    std::optional<RealtimeOutput> realtime;
+    chip::ChipBus chip(!o.no_chip);
+    platform::HeadlessVga headless_vga;
+    std::optional<realtime::RealtimeOutput> realtime;
     if (!o.headless) {
-        const Desktop* desktop = find_desktop("playing in real time", err);
+        const desktop::Desktop* desktop = find_desktop("playing in real time", err);
         if (!desktop) return 1;
         realtime.emplace(open_sound_or_warn(*desktop, err));
         realtime->attach(chip);
     } else {
         headless_vga.attach(chip);
     }
-    VgaPort* vga_port = realtime ? &realtime->vga() : &headless_vga;
-    OplPort* opl_port = &chip;
+    platform::VgaPort* vga_port = realtime ? &realtime->vga() : &headless_vga;
+    platform::OplPort* opl_port = &chip;
     std::FILE* trace_file = nullptr;
-    std::optional<TraceLog> trace;
-    std::optional<TracingVga> trace_vga;
-    std::optional<TracingOpl> trace_opl;
+    std::optional<platform::TraceLog> trace;
+    std::optional<platform::TracingVga> trace_vga;
+    std::optional<platform::TracingOpl> trace_opl;
     if (!o.trace_file.empty()) {
         trace_file = std::fopen(o.trace_file.c_str(), "w");
         if (!trace_file) {
@@ -62,44 +62,46 @@ int run_tune_command(const Options& o, std::FILE* err) {
     // Without --frames or --seconds the tune plays until a signal stops it.
     std::uint64_t frames = UINT64_MAX;
     if (o.frame_limit_given) frames = o.frame_limit;
-    if (o.seconds) frames = static_cast<std::uint64_t>(std::llround(*o.seconds * 70.0));
+    if (o.seconds)
+        frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
-    const auto facts = describe_module(src->bytes, src->rate);
-    std::optional<AudioOutputs> audio;
+    const auto facts = music::describe_module(src->bytes, src->rate);
+    std::optional<outputs::AudioOutputs> audio;
     try {
         audio.emplace(o, chip, facts.at(0).second, facts.at(1).second);
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         if (trace_file) std::fclose(trace_file);
         return 1;
     }
     if (realtime) realtime->play(chip);
 
-    Player player{opl_port};
-    TuneBlock block;
-    bind_tune(block, src->bytes);
-    const TickRatePair rate = o.rate ? TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    music::Player player{opl_port};
+    music::TuneBlock block;
+    music::bind_tune(block, src->bytes);
+    const music::TickRatePair rate =
+        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
     player.active_rate_pair = rate;
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;
-    start_tune(player, block);
+    music::start_tune(player, block);
 
     // The VGM loops from the frame whose tick first plays the position the song comes back to
     // until the frame whose tick plays it again, when the run gets as far as the return; the file
     // ends there.
-    const SongLoop loop = song_loop(src->bytes, rate);
+    const music::SongLoop loop = music::song_loop(src->bytes, rate);
     const bool loops = frames >= loop.return_frame;
 
     const StopRequest stop;
     for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
-        wait_retrace(*vga_port);
+        show::wait_retrace(*vga_port);
         const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
         if (loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
         if (loops && f + 1 == loop.return_frame) audio->mark_loop_end_at_frame(frame);
-        player_clock_frame(player);
+        music::player_clock_frame(player);
     }
     audio->end_of_run_writes();
-    player_stop(player);
+    music::player_stop(player);
     // The last frame's samples are rendered when the next retrace begins: let it begin, so the
     // files hold whole frames (the stop's writes included).
     const std::uint32_t last_frame = realtime ? realtime->frame() : headless_vga.frame();
@@ -109,4 +111,4 @@ int run_tune_command(const Options& o, std::FILE* err) {
     return 0;
 }
 
-} // namespace md
+} // namespace md::app

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-namespace md {
+namespace md::app {
 
 // Runs the command; returns the exit status (0, or 1 with a message on `err`).
 int run_tune_command(const Options& options, std::FILE* err);
 
-} // namespace md
+} // namespace md::app

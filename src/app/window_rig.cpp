@@ -7,15 +7,16 @@
 #include "show/builtin_content.h"
 #include "show/show.h"
 
-namespace md {
+namespace md::app {
 
-WindowRig::WindowRig(const Desktop& desktop, const Options& options, std::FILE* out, std::FILE* err)
+WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, std::FILE* out,
+                     std::FILE* err)
     : vga(clock, options.frame_limit_given ? options.frame_limit : 0), dos(options.hundredths, out),
       chip(!options.no_chip), window(desktop.open_window(keyboard, options.smooth)),
-      script_(keyboard, parse_key_script(options.input_script).events) {
+      script_(keyboard, platform::parse_key_script(options.input_script).events) {
     if (!options.no_sound) sound = open_sound_or_warn(desktop, err);
     if (sound) vga.follow(sound->feed());
-    trace_.emplace(options.trace_file, Ports{vga, keyboard, dos, chip});
+    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
     if (!options.png_dir.empty()) {
         png_.emplace(options.png_dir, options.png_first, options.png_last);
         vga.attach(*png_);
@@ -29,34 +30,34 @@ WindowRig::WindowRig(const Desktop& desktop, const Options& options, std::FILE* 
     if (sound) device_path_.emplace(chip, sound->feed());
     // The script first: it lets a held key repeat, then the window's own keys come in.
     vga.attach(script_);
-    vga.attach(static_cast<FrameObserver&>(*window));
-    vga.attach(static_cast<DisplayModeObserver&>(*window));
+    vga.attach(static_cast<platform::FrameObserver&>(*window));
+    vga.attach(static_cast<realtime::DisplayModeObserver&>(*window));
     script_.start();
 }
 
 WindowRig::~WindowRig() = default;
 
-Ports WindowRig::ports() {
+show::Ports WindowRig::ports() {
     return trace_->ports();
 }
 
 int run_show_on(WindowRig& rig) {
-    const auto show = std::make_unique<Show>(rig.ports(), builtin_show_content());
+    const auto show = std::make_unique<show::Show>(rig.ports(), show::builtin_show_content());
     try {
         try {
-            run_show(*show);
-        } catch (const WindowClosed&) {
-            quit_show(*show); // the show's own way out: chip silenced, text mode, sign-off
+            show::run_show(*show);
+        } catch (const desktop::WindowClosed&) {
+            show::quit_show(*show); // the show's own way out: chip silenced, text mode, sign-off
         }
-    } catch (const ProgramExit&) {
+    } catch (const platform::ProgramExit&) {
         return 0;
-    } catch (const FrameLimitReached&) {
+    } catch (const platform::FrameLimitReached&) {
         return 3;
     }
 }
 
 int run_show_window(const Options& options, std::FILE* err) {
-    const Desktop* desktop = find_desktop("the window mode", err);
+    const desktop::Desktop* desktop = find_desktop("the window mode", err);
     if (!desktop) return 1;
     try {
         WindowRig rig(*desktop, options, stdout, err);
@@ -66,11 +67,11 @@ int run_show_window(const Options& options, std::FILE* err) {
                          options.frame_limit);
         }
         return status;
-    } catch (const NoDisplay& e) {
+    } catch (const desktop::NoDisplay& e) {
         std::fprintf(err, "musicdisk: cannot open a window (%s); try --headless\n",
                      e.reason.c_str());
         return 1;
     }
 }
 
-} // namespace md
+} // namespace md::app

@@ -21,34 +21,36 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::app {
 
 class WindowRig {
   public:
     // `out` receives what the show prints, `err` the warnings. Throws NoDisplay when no window
     // can be opened, OutputError when an output file cannot be.
-    WindowRig(const Desktop& desktop, const Options& options, std::FILE* out, std::FILE* err);
+    WindowRig(const desktop::Desktop& desktop, const Options& options, std::FILE* out,
+              std::FILE* err);
     ~WindowRig();
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
 
     // The ports the show drives (through the trace decorators when tracing).
-    Ports ports();
+    show::Ports ports();
 
-    SteadyFrameClock clock;
-    RealtimeVga vga;
-    PcKeyboard keyboard;
-    HeadlessDos dos;
-    ChipBus chip;                       // the emulated FM chip on its timed bus
-    std::unique_ptr<SoundDevice> sound; // null with --no-sound or without a device
-    std::unique_ptr<DesktopWindow> window;
+    realtime::SteadyFrameClock clock;
+    realtime::RealtimeVga vga;
+    platform::PcKeyboard keyboard;
+    platform::HeadlessDos dos;
+    chip::ChipBus chip;                           // the emulated FM chip on its timed bus
+    std::unique_ptr<realtime::SoundDevice> sound; // null with --no-sound or without a device
+    std::unique_ptr<desktop::DesktopWindow> window;
 
   private:
-    KeyScript script_;
-    std::optional<RunTrace> trace_; // made in the constructor, once the ports exist
-    std::optional<PngFrames> png_;
-    std::optional<AudioOutputs> audio_;          // completes the files before the chip goes
-    std::optional<DeviceSoundPath> device_path_; // in front of the files' sink, goes first
+    platform::KeyScript script_;
+    std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
+    std::optional<outputs::PngFrames> png_;
+    std::optional<outputs::AudioOutputs> audio_; // completes the files before the chip goes
+    std::optional<realtime::DeviceSoundPath>
+        device_path_; // in front of the files' sink, goes first
 };
 
 // Runs the whole show on `rig`: 0 when the show ends (by its own quit, or by closing the window,
@@ -61,4 +63,4 @@ int run_show_on(WindowRig& rig);
 // the show prints to standard output.
 int run_show_window(const Options& options, std::FILE* err);
 
-} // namespace md
+} // namespace md::app

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::chip {
 
 ChipBus::ChipBus(bool chip_present) : present_(chip_present) {
     opl2_reset(chip_);
@@ -33,7 +33,7 @@ std::uint8_t ChipBus::opl_status() {
     return present_ ? opl2_status(chip_) : 0xFF;
 }
 
-void ChipBus::retrace_begins(std::uint32_t frame, const VideoState&) {
+void ChipBus::retrace_begins(std::uint32_t frame, const platform::VideoState&) {
     if (finished_) return;
     std::uint64_t start = frame_start_sample(frame);
     render_until(start);
@@ -76,4 +76,4 @@ void ChipBus::flush() {
     buffered_ = 0;
 }
 
-} // namespace md
+} // namespace md::chip

@@ -4,50 +4,54 @@
 // every write, stamped with its sample, to a RegisterSink. It does no file or device output itself.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "chip/opl2.h"
 #include "platform/audio_sink.h"
 #include "platform/frame_observer.h"
 #include "platform/opl_port.h"
+#include "platform/vga_port.h"
 
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
-// Chip samples in display frame `frame` (1, 2, ...) begin at this sample: 49716 / 70 per frame,
-// the fraction carried.
+// Chip samples in display frame `frame` (1, 2, ...) begin at this sample: CHIP_FILE_RATE / 70 per
+// frame, the fraction carried.
 constexpr std::uint64_t frame_start_sample(std::uint32_t frame) {
-    return frame == 0 ? 0 : (static_cast<std::uint64_t>(frame - 1) * 49716) / 70;
+    return frame == 0 ? 0
+                      : (static_cast<std::uint64_t>(frame - 1) * CHIP_FILE_RATE) /
+                            platform::FRAMES_PER_SECOND;
 }
 
-// Master clocks (3,579,545 a second) that `microseconds` of bus time span.
+// Master clocks that `microseconds` of bus time span.
 constexpr std::uint64_t bus_clocks(std::uint64_t microseconds) {
-    return microseconds * 3579545 / 1000000ULL;
+    return microseconds * CHIP_CLOCK_HZ / 1000000ULL;
 }
 
-// Chip samples that `microseconds` of bus time span (3,579,545 / 72 samples a second).
+// Chip samples that `microseconds` of bus time span.
 constexpr std::uint64_t bus_samples(std::uint64_t microseconds) {
-    return microseconds * 3579545 / (72 * 1000000ULL);
+    return microseconds * CHIP_CLOCK_HZ / (CLOCKS_PER_SAMPLE * 1000000ULL);
 }
 
-class ChipBus : public OplPort, public FrameObserver {
+class ChipBus : public platform::OplPort, public platform::FrameObserver {
   public:
     // An absent chip reads 0xFF, ignores writes and sounds as silence.
     explicit ChipBus(bool chip_present = true);
 
     // Where the samples and the register writes go; either may be null (nothing is sent). With no
     // sample sink the chip computes no samples at all: bus time still passes and writes still land.
-    void attach_samples(SampleSink* sink) { samples_ = sink; }
-    void attach_registers(RegisterSink* sink) { registers_ = sink; }
+    void attach_samples(platform::SampleSink* sink) { samples_ = sink; }
+    void attach_registers(platform::RegisterSink* sink) { registers_ = sink; }
     // The sink attached now (so that another can be put in front of it).
-    SampleSink* attached_samples() const { return samples_; }
+    platform::SampleSink* attached_samples() const { return samples_; }
 
     void opl_select(std::uint8_t reg) override;
     void opl_data(std::uint8_t value) override;
     std::uint8_t opl_status() override;
 
     // Frame `frame` begins: renders the rest of the frame before it and sends what is rendered.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
     // Sends whatever is rendered and not yet sent; renders nothing more, now or later.
     void finish();
@@ -67,10 +71,10 @@ class ChipBus : public OplPort, public FrameObserver {
     std::uint64_t frame_start_ = 0; // first sample of the current frame
     std::uint64_t bus_time_us_ = 0; // bus time since the frame began
     std::uint64_t rendered_ = 0;
-    SampleSink* samples_ = nullptr;
-    RegisterSink* registers_ = nullptr;
+    platform::SampleSink* samples_ = nullptr;
+    platform::RegisterSink* registers_ = nullptr;
     std::array<std::int16_t, 1024> buffer_{};
     std::size_t buffered_ = 0;
 };
 
-} // namespace md
+} // namespace md::chip

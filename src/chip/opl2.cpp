@@ -7,7 +7,7 @@
 
 #include <bit>
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // Vibrato offset of the F-number in vibrato phase 0..7: a triangle of the top three F-number
@@ -178,4 +178,4 @@ std::uint8_t opl2_status(const Opl2&) {
     return OPL2_STATUS_IDLE;
 }
 
-} // namespace md
+} // namespace md::chip

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
 inline constexpr int ENVELOPE_MAX = 511;                  // envelope steps of 0.1875 dB
 inline constexpr int ENVELOPE_ATTENUATION_MAX = 511 << 3; // the same in 1/256 of a halving
@@ -159,4 +159,4 @@ constexpr std::int16_t dac_quantise(std::int32_t sum) {
     return static_cast<std::int16_t>((sum >> exponent) * (1 << exponent));
 }
 
-} // namespace md
+} // namespace md::chip

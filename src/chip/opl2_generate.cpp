@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <bit>
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // Where each slot's envelope generator stands against the envelope clock, by slot (2 * channel +
@@ -231,4 +231,4 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
     }
 }
 
-} // namespace md
+} // namespace md::chip

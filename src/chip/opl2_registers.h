@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
 // Register map (bit 7 on the left). Operator registers hold one byte per operator at the
 // operator's offset; channel registers one byte per channel 0..8.
@@ -126,4 +126,4 @@ inline bool connection(const RegisterFile& r, int channel) { // 1 = additive, 0 
     return (r[0xC0 + channel] & 0x01) != 0;
 }
 
-} // namespace md
+} // namespace md::chip

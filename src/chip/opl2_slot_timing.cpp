@@ -1,7 +1,7 @@
 // The slot order and per-slot write timing of the emulated chip.
 #include "chip/opl2_slot_timing.h"
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // The slots in the order the chip works through them inside a sample: the register offsets
@@ -78,4 +78,4 @@ int take_delay(WriteKind kind, int slot, int arrival) {
     return delay + after_turn(slot, arrival) - after_turn(slot, DEFAULT_ARRIVAL);
 }
 
-} // namespace md
+} // namespace md::chip

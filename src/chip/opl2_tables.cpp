@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace md {
+namespace md::chip {
 namespace {
 
 // Per sample the envelope counter advances by one. Its low bit alternates the two halves of a
@@ -78,4 +78,4 @@ const Opl2Tables& opl2_tables() {
     return tables;
 }
 
-} // namespace md
+} // namespace md::chip

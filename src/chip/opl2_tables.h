@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace md {
+namespace md::chip {
 
 // Attenuation in the log domain is counted in 1/256 of a halving (about 0.0235 dB); the
 // envelope's 9-bit level is in 0.1875 dB steps, 8 of those units each.
@@ -71,4 +71,4 @@ inline int exp_output(const Opl2Tables& t, int attenuation) {
     return ((1024 | t.exp[(attenuation & 0xFF) ^ 0xFF]) << 1) >> (attenuation >> 8);
 }
 
-} // namespace md
+} // namespace md::chip

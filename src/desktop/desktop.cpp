@@ -4,14 +4,14 @@
 #include "desktop/sdl_sound.h"
 #include "desktop/sdl_window.h"
 
-namespace md {
+namespace md::desktop {
 namespace {
 
-std::unique_ptr<DesktopWindow> open_window(PcKeyboard& keyboard, bool smooth) {
+std::unique_ptr<DesktopWindow> open_window(platform::PcKeyboard& keyboard, bool smooth) {
     return std::make_unique<SdlWindow>(keyboard, smooth);
 }
 
-std::unique_ptr<SoundDevice> open_sound(std::string& error) {
+std::unique_ptr<realtime::SoundDevice> open_sound(std::string& error) {
     return open_sdl_sound(error);
 }
 
@@ -23,4 +23,4 @@ const Desktop& sdl_desktop() {
     return DESKTOP;
 }
 
-} // namespace md
+} // namespace md::desktop

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace md {
+namespace md::desktop {
 
 // Thrown out of a retrace once the user has asked the window to close (or SIGINT arrived).
 struct WindowClosed {};
@@ -24,13 +24,13 @@ struct NoDisplay {
 
 // The show's window: it draws each retrace, shows itself in the graphics mode and sends its keys
 // to the PC keyboard it was opened with.
-class DesktopWindow : public FrameObserver, public DisplayModeObserver {};
+class DesktopWindow : public platform::FrameObserver, public realtime::DisplayModeObserver {};
 
 struct Desktop {
     // Opens the window hidden, 960x720; throws NoDisplay when it cannot.
-    std::unique_ptr<DesktopWindow> (*open_window)(PcKeyboard& keyboard, bool smooth);
+    std::unique_ptr<DesktopWindow> (*open_window)(platform::PcKeyboard& keyboard, bool smooth);
     // The default sound device, playing; nothing, with `error` set to one line, when there is none.
-    std::unique_ptr<SoundDevice> (*open_sound)(std::string& error);
+    std::unique_ptr<realtime::SoundDevice> (*open_sound)(std::string& error);
 };
 
 // The table, for what links the room directly (its library's entry, tests, benchmarks).
@@ -40,4 +40,4 @@ const Desktop& sdl_desktop();
 // the table.
 inline constexpr const char* DESKTOP_ENTRY = "musicdisk_desktop";
 
-} // namespace md
+} // namespace md::desktop

@@ -1,12 +1,13 @@
 // SDL scan codes and modifier bits into the shared key table's terms.
 #include "desktop/sdl_keys.h"
 
-namespace md {
+namespace md::desktop {
 
-std::optional<PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod) {
-    const KeyModifiers mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
-                            (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
-    return pc_stroke_for_usage(static_cast<std::uint16_t>(key), mods);
+std::optional<platform::PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod) {
+    const platform::KeyModifiers mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                                      (mod & KMOD_ALT) != 0, (mod & KMOD_CAPS) != 0,
+                                      (mod & KMOD_NUM) != 0};
+    return platform::pc_stroke_for_usage(static_cast<std::uint16_t>(key), mods);
 }
 
-} // namespace md
+} // namespace md::desktop

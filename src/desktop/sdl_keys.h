@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <optional>
 
-namespace md {
+namespace md::desktop {
 
 // The stroke of `key` pressed with the modifiers `mod` (SDL_Keymod bits: shift, ctrl, alt, caps
 // and num lock); nothing for keys the PC keyboard has no make code for.
-std::optional<PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod);
+std::optional<platform::PcStroke> pc_stroke(SDL_Scancode key, std::uint16_t mod);
 
-} // namespace md
+} // namespace md::desktop

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 constexpr int WANTED_RATE = 48000;
@@ -97,4 +97,4 @@ std::unique_ptr<SdlSound> open_sdl_sound(std::string& error) {
     return sound;
 }
 
-} // namespace md
+} // namespace md::desktop

@@ -14,16 +14,16 @@
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::desktop {
 
-class SdlSound : public SoundDevice {
+class SdlSound : public realtime::SoundDevice {
   public:
     ~SdlSound() override; // stops the callback before the queue goes
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    SoundFeed& feed() override { return *feed_; }
-    const SoundQueue& queue() const { return queue_; }
+    realtime::SoundFeed& feed() override { return *feed_; }
+    const realtime::SoundQueue& queue() const { return queue_; }
     int rate() const override { return spec_.freq; }
     int device_read() const override { return spec_.samples; }
     const char* driver() const override;
@@ -36,12 +36,12 @@ class SdlSound : public SoundDevice {
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
-    SoundQueue queue_;
-    std::optional<SoundFeed> feed_;
+    realtime::SoundQueue queue_;
+    std::optional<realtime::SoundFeed> feed_;
 };
 
 // The default sound device, playing (silence until the feed has samples) once it has begun to
 // read; nothing, with `error` set to one line, when there is none.
 std::unique_ptr<SdlSound> open_sdl_sound(std::string& error);
 
-} // namespace md
+} // namespace md::desktop

@@ -13,7 +13,7 @@
 
 #include <cctype>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 std::string sdl_error(const char* what) {
@@ -61,10 +61,12 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
 
 } // namespace
 
-SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), smooth_(smooth) {
+SdlWindow::SdlWindow(platform::PcKeyboard& keyboard, bool smooth)
+    : keyboard_(keyboard), smooth_(smooth) {
     if (!start_video()) throw NoDisplay{"no display"};
     window_ = SDL_CreateWindow("musicdisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PICTURE_WIDTH * DEFAULT_SCALE, PICTURE_HEIGHT * DEFAULT_SCALE,
+                               gfx::PICTURE_WIDTH * gfx::DEFAULT_SCALE,
+                               gfx::PICTURE_HEIGHT * gfx::DEFAULT_SCALE,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     // A renderer asked for by name (SDL_RENDER_DRIVER) is kept even when it draws in software.
@@ -76,7 +78,7 @@ SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), s
     if (renderer_) {
         screen_texture_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              SCREEN_WIDTH, SCREEN_HEIGHT);
+                              platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT);
         if (screen_texture_) {
             SDL_SetTextureScaleMode(screen_texture_,
                                     smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -91,7 +93,7 @@ SdlWindow::SdlWindow(PcKeyboard& keyboard, bool smooth) : keyboard_(keyboard), s
         release();
         throw NoDisplay{reason};
     }
-    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 2, PICTURE_HEIGHT / 2);
+    SDL_SetWindowMinimumSize(window_, platform::SCREEN_WIDTH / 2, gfx::PICTURE_HEIGHT / 2);
 }
 
 SdlWindow::~SdlWindow() {
@@ -119,7 +121,7 @@ void SdlWindow::display_mode_changed(bool graphics) {
     }
 }
 
-void SdlWindow::retrace_begins(std::uint32_t, const VideoState& video) {
+void SdlWindow::retrace_begins(std::uint32_t, const platform::VideoState& video) {
     pump_events();
     if (video.graphics_mode) present(video);
     if (close_requested_) throw WindowClosed{};
@@ -184,8 +186,8 @@ SDL_Texture* SdlWindow::prescaled_texture(int w, int h) {
     return prescaled_;
 }
 
-void SdlWindow::present(const VideoState& video) {
-    frame_colours(video, frame_.data());
+void SdlWindow::present(const platform::VideoState& video) {
+    gfx::frame_colours(video, frame_.data());
     if (renderer_) {
         present_by_renderer();
     } else {
@@ -195,17 +197,18 @@ void SdlWindow::present(const VideoState& video) {
 
 void SdlWindow::present_by_renderer() {
     SDL_UpdateTexture(screen_texture_, nullptr, frame_.data(),
-                      SCREEN_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+                      platform::SCREEN_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const PictureRect r = picture_rect(out_w, out_h);
+    const gfx::PictureRect r = gfx::picture_rect(out_w, out_h);
     const SDL_Rect dest{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Texture* source = screen_texture_;
     if (!smooth_ && SDL_RenderTargetSupported(renderer_)) {
-        const Prescale p = sharp_prescale(r);
-        SDL_Texture* big = prescaled_texture(SCREEN_WIDTH * p.x, SCREEN_HEIGHT * p.y);
+        const gfx::Prescale p = gfx::sharp_prescale(r);
+        SDL_Texture* big =
+            prescaled_texture(platform::SCREEN_WIDTH * p.x, platform::SCREEN_HEIGHT * p.y);
         if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
             SDL_RenderCopy(renderer_, screen_texture_, nullptr, nullptr);
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -219,8 +222,8 @@ void SdlWindow::present_by_renderer() {
 void SdlWindow::present_on_surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_); // a new one after a resize
     if (!surface) return;
-    const PictureRect r = picture_rect(surface->w, surface->h);
-    fit_scaler(scaler_, r.w, r.h, smooth_ ? Prescale{1, 1} : sharp_prescale(r));
+    const gfx::PictureRect r = gfx::picture_rect(surface->w, surface->h);
+    gfx::fit_scaler(scaler_, r.w, r.h, smooth_ ? gfx::Prescale{1, 1} : gfx::sharp_prescale(r));
     // Black bars around the picture (nothing to do when it fills the window).
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     const SDL_Rect bars[4] = {{0, 0, surface->w, r.y},
@@ -236,12 +239,12 @@ void SdlWindow::present_on_surface() {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const int pitch = surface->pitch / 4;
-        scale_frame(scaler_, frame_.data(), pixels + r.y * pitch + r.x, pitch);
+        gfx::scale_frame(scaler_, frame_.data(), pixels + r.y * pitch + r.x, pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
         // Another pixel format: scaled into a picture of our own, then converted by SDL.
         picture_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
-        scale_frame(scaler_, frame_.data(), picture_.data(), r.w);
+        gfx::scale_frame(scaler_, frame_.data(), picture_.data(), r.w);
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
             picture_.data(), r.w, r.h, 32, r.w * 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_Rect dest{r.x, r.y, r.w, r.h};
@@ -251,4 +254,4 @@ void SdlWindow::present_on_surface() {
     SDL_UpdateWindowSurface(window_);
 }
 
-} // namespace md
+} // namespace md::desktop

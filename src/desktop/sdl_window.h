@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::desktop {
 
 class SdlWindow : public DesktopWindow {
   public:
     // Opens the window hidden, 960x720; it shows itself when the graphics mode is set. Throws
     // NoDisplay when no window can be opened.
-    SdlWindow(PcKeyboard& keyboard, bool smooth);
+    SdlWindow(platform::PcKeyboard& keyboard, bool smooth);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Takes the keys that came in, draws the frame; throws WindowClosed when asked to close.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
     void display_mode_changed(bool graphics) override;
 
     // Handles the events waiting (keys, fullscreen, resizing, close requests).
@@ -45,19 +45,19 @@ class SdlWindow : public DesktopWindow {
     void release(); // destroys what was made and leaves the video subsystem
     void handle_key(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
-    void present(const VideoState& video);
+    void present(const platform::VideoState& video);
     void present_by_renderer();
     void present_on_surface();
     SDL_Texture* prescaled_texture(int w, int h);
 
-    PcKeyboard& keyboard_;
+    platform::PcKeyboard& keyboard_;
     bool smooth_;
     SDL_Window* window_ = nullptr;
     // A graphics driver that draws in hardware gets the scaling (renderer_); one that draws in
     // software would cost far more than scaling on the CPU into the window surface (scaler_).
     SDL_Renderer* renderer_ = nullptr;
-    FrameScaler scaler_;
-    std::array<std::uint32_t, SCREEN_BYTES> frame_{}; // the frame in 32-bit colour
+    gfx::FrameScaler scaler_;
+    std::array<std::uint32_t, platform::SCREEN_BYTES> frame_{}; // the frame in 32-bit colour
     std::vector<std::uint32_t> picture_;    // the scaled frame, for surfaces of other formats
     SDL_Texture* screen_texture_ = nullptr; // 320x200, the frame in 8-bit colour
     SDL_Texture* prescaled_ = nullptr;      // the frame enlarged by whole factors
@@ -66,4 +66,4 @@ class SdlWindow : public DesktopWindow {
     bool close_requested_ = false;
 };
 
-} // namespace md
+} // namespace md::desktop

@@ -3,7 +3,7 @@
 
 #include "gfx/fixed_point.h"
 
-namespace md {
+namespace md::gfx {
 
 void restore_arrows(const ArrowState& arrows, ImageView back_buffer, ConstImageView menu_picture) {
     restore_rect(back_buffer, menu_picture, arrows.left_rect);
@@ -22,4 +22,4 @@ void draw_arrows(ArrowState& arrows, ImageView back_buffer, const SineTable& sin
                 DRAW_OVER_ALL, arrows.right_rect);
 }
 
-} // namespace md
+} // namespace md::gfx

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr int ARROW_FIRST_ROW = 58;   // row of title 0
 inline constexpr int ARROW_ROW_SPACING = 15; // one title to the next
@@ -30,4 +30,4 @@ void restore_arrows(const ArrowState& arrows, ImageView back_buffer, ConstImageV
 void draw_arrows(ArrowState& arrows, ImageView back_buffer, const SineTable& sine_table,
                  std::uint8_t selected_tune, const Sprite& left_arrow, const Sprite& right_arrow);
 
-} // namespace md
+} // namespace md::gfx

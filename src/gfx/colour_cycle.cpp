@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 
-void cycle_colours_step(ColourCycle& cycle, VgaPort& vga, Palette& menu_palette,
+void cycle_colours_step(ColourCycle& cycle, platform::VgaPort& vga, Palette& menu_palette,
                         std::uint16_t exit_fade_step,
                         std::span<const std::uint8_t, COLOUR_SET_BYTES> cycle_colours) {
     if (--cycle.cycle_countdown != 0) return;
@@ -24,4 +24,4 @@ void cycle_colours_step(ColourCycle& cycle, VgaPort& vga, Palette& menu_palette,
     cycle.cycle_countdown = CYCLE_PERIOD_FRAMES;
 }
 
-} // namespace md
+} // namespace md::gfx

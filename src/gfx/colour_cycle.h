@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr std::uint8_t CYCLE_FIRST_ENTRY = 248; // 248 and 249
 inline constexpr std::uint16_t CYCLE_PERIOD_FRAMES = 2;
@@ -21,8 +21,8 @@ struct ColourCycle {
 
 // Once per menu frame, before the retrace. Every second call takes the next colour of
 // `cycle_colours`: to the DAC while exit_fade_step is 0, otherwise into menu_palette.
-void cycle_colours_step(ColourCycle& cycle, VgaPort& vga, Palette& menu_palette,
+void cycle_colours_step(ColourCycle& cycle, platform::VgaPort& vga, Palette& menu_palette,
                         std::uint16_t exit_fade_step,
                         std::span<const std::uint8_t, COLOUR_SET_BYTES> cycle_colours);
 
-} // namespace md
+} // namespace md::gfx

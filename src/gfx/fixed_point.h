@@ -3,7 +3,7 @@
 // arithmetic (rounding toward minus infinity), which is how every format converts back.
 #pragma once
 
-namespace md {
+namespace md::gfx {
 
 // Rising sprites: the top row in 1/64 pixel (16-bit signed); row = value >> RISE_SHIFT.
 inline constexpr int RISE_SHIFT = 6;
@@ -25,4 +25,4 @@ inline constexpr int ARROW_SWING_SHIFT = 14;
 inline constexpr int FADE_SHIFT = 8;
 inline constexpr int FADE_FULL_STEP = 1 << FADE_SHIFT;
 
-} // namespace md
+} // namespace md::gfx

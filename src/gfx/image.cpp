@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 
-void present_frame(VgaPort& vga, ConstImageView back_buffer) {
+void present_frame(platform::VgaPort& vga, ConstImageView back_buffer) {
     std::memcpy(vga.screen(), back_buffer.data(), IMAGE_BYTES);
 }
 
-} // namespace md
+} // namespace md::gfx

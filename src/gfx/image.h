@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
-inline constexpr int IMAGE_PITCH = SCREEN_WIDTH;
-inline constexpr std::size_t IMAGE_BYTES = SCREEN_BYTES; // 64,000
-inline constexpr std::size_t PALETTE_BYTES = DAC_BYTES;  // 256 x (r, g, b)
+inline constexpr int IMAGE_PITCH = platform::SCREEN_WIDTH;
+inline constexpr std::size_t IMAGE_BYTES = platform::SCREEN_BYTES; // 64,000
+inline constexpr std::size_t PALETTE_BYTES = platform::DAC_BYTES;  // 256 x (r, g, b)
 inline constexpr std::size_t COLOUR_SET_BYTES = 48; // 16 colours, as GLOW_RAMP and CYCLE_COLOURS
 
 // A whole image (the back buffer, the menu picture, test pictures).
@@ -44,6 +44,6 @@ constexpr std::uint16_t image_offset(int x, int y) {
 }
 
 // Copies the 64,000 bytes of the back buffer to the Screen.
-void present_frame(VgaPort& vga, ConstImageView back_buffer);
+void present_frame(platform::VgaPort& vga, ConstImageView back_buffer);
 
-} // namespace md
+} // namespace md::gfx

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 
 namespace {
 void stroke(ImageView image, int x, int row, std::uint8_t colour) {
@@ -31,4 +31,4 @@ void draw_level_bars(ImageView back_buffer, ConstImageView menu_picture,
     }
 }
 
-} // namespace md
+} // namespace md::gfx

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr int LEVEL_CHANNELS = 9;
 inline constexpr std::uint8_t LEVEL_MAX = 15;
@@ -30,4 +30,4 @@ inline constexpr std::uint8_t REFLECTION_COLOUR_STEP = 2; // stroke k of the ref
 void draw_level_bars(ImageView back_buffer, ConstImageView menu_picture,
                      std::span<const std::uint8_t, LEVEL_CHANNELS> level_meters);
 
-} // namespace md
+} // namespace md::gfx

@@ -6,7 +6,7 @@
 #include <array>
 #include <cassert>
 
-namespace md {
+namespace md::gfx {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::uint16_t GLOW_STEP_INCREMENT = 4;
 
 } // namespace
 
-void fade_palette(VgaPort& vga, std::uint8_t first_entry, std::size_t byte_count,
+void fade_palette(platform::VgaPort& vga, std::uint8_t first_entry, std::size_t byte_count,
                   std::uint16_t step, const std::uint8_t* from, const std::uint8_t* to) {
     assert(byte_count <= PALETTE_BYTES);
     std::array<std::uint8_t, PALETTE_BYTES> out;
@@ -33,18 +33,18 @@ void fade_palette(VgaPort& vga, std::uint8_t first_entry, std::size_t byte_count
     vga.set_dac_entries(first_entry, out.data(), byte_count);
 }
 
-void glow_fade_step(PaletteState& palettes, VgaPort& vga) {
+void glow_fade_step(PaletteState& palettes, platform::VgaPort& vga) {
     if (palettes.glow_step > FADE_FULL_STEP) return;
     fade_palette(vga, 0, COLOUR_SET_BYTES, palettes.glow_step, palettes.glow_ramp.data(),
                  palettes.menu_palette.data());
     palettes.glow_step += GLOW_STEP_INCREMENT;
 }
 
-void write_all_white(VgaPort& vga) {
+void write_all_white(platform::VgaPort& vga) {
     vga.write_dac_bytes(ALL_WHITE.data(), ALL_WHITE.size());
 }
 
-void white_flash(PaletteState& palettes, VgaPort& vga, FrameTicker& frames) {
+void white_flash(PaletteState& palettes, platform::VgaPort& vga, FrameTicker& frames) {
     palettes.glow_step = 0;
     write_all_white(vga);
     for (int i = 0; i < WHITE_FLASH_FRAMES; ++i) frames.frame();
@@ -63,4 +63,4 @@ void convert_end_palette(PaletteState& palettes,
             static_cast<std::uint8_t>(end_picture[RAW_IMAGE_PALETTE + i] >> 2);
 }
 
-} // namespace md
+} // namespace md::gfx

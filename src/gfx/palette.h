@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 // One displayed frame with the music running. The show implements it as wait_retrace followed
 // by player_clock_frame; the graphics only count frames through it.
@@ -33,19 +33,19 @@ inline constexpr int WHITE_FLASH_FRAMES = 5;
 
 // Sends byte_count bytes to the DAC from first_entry: from[i] + ((to[i] - from[i]) * step >> 8),
 // with a signed 8-bit difference and a signed 16-bit product. Step 0 is `from`, 256 is `to`.
-void fade_palette(VgaPort& vga, std::uint8_t first_entry, std::size_t byte_count,
+void fade_palette(platform::VgaPort& vga, std::uint8_t first_entry, std::size_t byte_count,
                   std::uint16_t step, const std::uint8_t* from, const std::uint8_t* to);
 
 // Once per menu frame: while glow_step <= 256, colours 0..15 from GLOW_RAMP toward the menu's at
 // glow_step, then glow_step += 4.
-void glow_fade_step(PaletteState& palettes, VgaPort& vga);
+void glow_fade_step(PaletteState& palettes, platform::VgaPort& vga);
 
 // Sends 768 bytes of 63 from wherever the DAC index stands: every entry ends white.
-void write_all_white(VgaPort& vga);
+void write_all_white(platform::VgaPort& vga);
 
 // Restarts the glow fade, turns the DAC white, runs five frames through `frames`, then uploads
 // the menu palette whole.
-void white_flash(PaletteState& palettes, VgaPort& vga, FrameTicker& frames);
+void white_flash(PaletteState& palettes, platform::VgaPort& vga, FrameTicker& frames);
 
 // Reduces every component of the menu palette and the glow ramp to its low six bits, in place.
 void mask_stored_palettes(PaletteState& palettes);
@@ -54,4 +54,4 @@ void mask_stored_palettes(PaletteState& palettes);
 void convert_end_palette(PaletteState& palettes,
                          std::span<const std::uint8_t, RAW_IMAGE_BYTES> end_picture);
 
-} // namespace md
+} // namespace md::gfx

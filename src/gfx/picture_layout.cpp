@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::gfx {
 
 PictureRect picture_rect(int window_w, int window_h) {
     window_w = std::max(window_w, 1);
@@ -27,7 +27,7 @@ PictureRect picture_rect(int window_w, int window_h) {
 
 Prescale sharp_prescale(const PictureRect& rect) {
     const auto up = [](int size, int source) { return std::max((size + source - 1) / source, 1); };
-    return {up(rect.w, SCREEN_WIDTH), up(rect.h, SCREEN_HEIGHT)};
+    return {up(rect.w, platform::SCREEN_WIDTH), up(rect.h, platform::SCREEN_HEIGHT)};
 }
 
-} // namespace md
+} // namespace md::gfx

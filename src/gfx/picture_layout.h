@@ -4,7 +4,7 @@
 // that fits. Arithmetic only; the drawing is the window's.
 #pragma once
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr int PICTURE_WIDTH = 320;  // the 4:3 shape: 320 wide ...
 inline constexpr int PICTURE_HEIGHT = 240; // ... by 240 tall, for 200 lines
@@ -27,4 +27,4 @@ struct Prescale {
 
 Prescale sharp_prescale(const PictureRect& rect);
 
-} // namespace md
+} // namespace md::gfx

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 // The taps of `out_size` outputs over `source` frame pixels enlarged `factor` times: each output
@@ -50,7 +50,7 @@ void blend_rows(const std::uint32_t* __restrict a, const std::uint32_t* __restri
 
 void scale_row(const FrameScaler& s, const std::uint32_t* frame_row, std::uint32_t* out) {
     if (s.column_copies != 0) { // the usual case: each column repeated, nothing to look up
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             for (int k = 0; k < s.column_copies; ++k) *out++ = frame_row[x];
         }
         return;
@@ -69,21 +69,21 @@ const std::uint32_t* scaled_row(FrameScaler& s, const std::uint32_t* frame, int 
     if (s.row_b_source == source) return s.row_b.data();
     const bool into_a = s.row_a_source != keep;
     std::vector<std::uint32_t>& row = into_a ? s.row_a : s.row_b;
-    scale_row(s, frame + static_cast<std::ptrdiff_t>(source) * SCREEN_WIDTH, row.data());
+    scale_row(s, frame + static_cast<std::ptrdiff_t>(source) * platform::SCREEN_WIDTH, row.data());
     (into_a ? s.row_a_source : s.row_b_source) = source;
     return row.data();
 }
 
 } // namespace
 
-void frame_colours(const VideoState& video, std::uint32_t* frame) {
+void frame_colours(const platform::VideoState& video, std::uint32_t* frame) {
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
         const std::uint8_t* c = &video.dac[static_cast<std::size_t>(i) * 3];
-        colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(c[0])} << 16 |
-                     std::uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
+        colours[i] = 0xFF000000u | std::uint32_t{platform::dac_to_8bit(c[0])} << 16 |
+                     std::uint32_t{platform::dac_to_8bit(c[1])} << 8 | platform::dac_to_8bit(c[2]);
     }
-    for (std::size_t i = 0; i < SCREEN_BYTES; ++i) frame[i] = colours[video.screen[i]];
+    for (std::size_t i = 0; i < platform::SCREEN_BYTES; ++i) frame[i] = colours[video.screen[i]];
 }
 
 void fit_scaler(FrameScaler& s, int w, int h, Prescale prescale) {
@@ -91,9 +91,9 @@ void fit_scaler(FrameScaler& s, int w, int h, Prescale prescale) {
     s.w = w;
     s.h = h;
     s.prescale = prescale;
-    s.columns = taps(w, SCREEN_WIDTH, prescale.x);
-    s.rows = taps(h, SCREEN_HEIGHT, prescale.y);
-    s.column_copies = w == SCREEN_WIDTH * prescale.x ? prescale.x : 0;
+    s.columns = taps(w, platform::SCREEN_WIDTH, prescale.x);
+    s.rows = taps(h, platform::SCREEN_HEIGHT, prescale.y);
+    s.column_copies = w == platform::SCREEN_WIDTH * prescale.x ? prescale.x : 0;
     s.row_a.assign(static_cast<std::size_t>(w), 0);
     s.row_b.assign(static_cast<std::size_t>(w), 0);
 }
@@ -113,4 +113,4 @@ void scale_frame(FrameScaler& s, const std::uint32_t* frame, std::uint32_t* out,
     }
 }
 
-} // namespace md
+} // namespace md::gfx

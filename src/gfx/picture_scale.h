@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace md {
-
+namespace md::platform {
 struct VideoState;
+}
+
+namespace md::gfx {
 
 // Where each output column or row samples the frame: two frame pixels and the weight of the
 // second, 0..256.
@@ -30,7 +32,7 @@ struct FrameScaler {
 };
 
 // The frame as the display shows it: each screen byte through the DAC, as 0xFFRRGGBB.
-void frame_colours(const VideoState& video, std::uint32_t* frame);
+void frame_colours(const platform::VideoState& video, std::uint32_t* frame);
 
 // Fits the scaler to a w x h rectangle and the given enlargement.
 void fit_scaler(FrameScaler& scaler, int w, int h, Prescale prescale);
@@ -40,4 +42,4 @@ void fit_scaler(FrameScaler& scaler, int w, int h, Prescale prescale);
 void scale_frame(FrameScaler& scaler, const std::uint32_t* frame, std::uint32_t* out,
                  int out_pitch);
 
-} // namespace md
+} // namespace md::gfx

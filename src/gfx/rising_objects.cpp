@@ -3,7 +3,7 @@
 
 #include "gfx/fixed_point.h"
 
-namespace md {
+namespace md::gfx {
 
 namespace {
 int layer_of(int object) {
@@ -52,4 +52,4 @@ void draw_rising_objects(RisingState& rising, ImageView back_buffer, const Risin
     }
 }
 
-} // namespace md
+} // namespace md::gfx

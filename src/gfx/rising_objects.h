@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr int RISING_OBJECT_COUNT = 12;
 inline constexpr int RISING_LAYERS = 4;
@@ -52,4 +52,4 @@ void move_rising_objects(RisingState& rising,
 // Draws the twelve in object order (depth order: the first drawn keeps any overlap).
 void draw_rising_objects(RisingState& rising, ImageView back_buffer, const RisingSprites& sprites);
 
-} // namespace md
+} // namespace md::gfx

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 
 ScrollerState make_scroller(std::span<const std::uint8_t, SCROLL_COLUMN_BYTES> scroll_image) {
     ScrollerState s;
@@ -39,4 +39,4 @@ void scroller_frame(ScrollerState& scroller, ImageView back_buffer, ConstImageVi
     }
 }
 
-} // namespace md
+} // namespace md::gfx

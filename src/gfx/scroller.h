@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr int SCROLL_LEFT = 5;
 inline constexpr int SCROLL_WIDTH = 7;
@@ -38,4 +38,4 @@ ScrollerState make_scroller(std::span<const std::uint8_t, SCROLL_COLUMN_BYTES> s
 void scroller_frame(ScrollerState& scroller, ImageView back_buffer, ConstImageView menu_picture,
                     std::span<const std::uint8_t> scroll_text, const Font& scroll_font);
 
-} // namespace md
+} // namespace md::gfx

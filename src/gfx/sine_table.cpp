@@ -3,7 +3,7 @@
 
 #include "gfx/fixed_point.h"
 
-namespace md {
+namespace md::gfx {
 
 void build_sine_table(SineTable& table) {
     std::int32_t p = SINE_ONE;
@@ -23,4 +23,4 @@ void build_sine_table(SineTable& table) {
     }
 }
 
-} // namespace md
+} // namespace md::gfx

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr std::size_t SINE_TABLE_ENTRIES = 1024;
 // One rotation step: (p, q) turned by 201/32768 radian with 32767/32768 in place of the cosine.
@@ -23,4 +23,4 @@ using SineTable = std::array<SineEntry, SINE_TABLE_ENTRIES>;
 // coordinate shifted right arithmetically by 15.
 void build_sine_table(SineTable& table);
 
-} // namespace md
+} // namespace md::gfx

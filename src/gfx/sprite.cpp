@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-namespace md {
+namespace md::gfx {
 
 Sprite sprite_from_bytes(std::span<const std::uint8_t> record) {
     assert(record.size() >= SPRITE_HEADER_BYTES);
@@ -21,7 +21,7 @@ void draw_sprite(ImageView target, const Sprite& sprite, std::int16_t x, std::in
                  std::uint8_t threshold, SavedRect& saved) {
     const int w = sprite.width;
     const int h = sprite.height;
-    assert(x >= 0 && x + w <= SCREEN_WIDTH);
+    assert(x >= 0 && x + w <= platform::SCREEN_WIDTH);
 
     // Vertical clip to image rows 0..198. A sprite above row 0 that also reaches below row 198
     // is cut at both ends, so no row outside the image is ever written.
@@ -62,4 +62,4 @@ void restore_rect(ImageView target, ConstImageView clean, const SavedRect& saved
         std::memcpy(target.data() + offset, clean.data() + offset, saved.width);
 }
 
-} // namespace md
+} // namespace md::gfx

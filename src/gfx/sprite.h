@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 // A view of a Sprite record: 16-bit LE width, 16-bit LE height (each 1..255), then width x height
 // pixel bytes row after row; 0 is transparent.
@@ -45,4 +45,4 @@ void draw_sprite(ImageView target, const Sprite& sprite, std::int16_t x, std::in
 // Copies the saved rows from the clean picture into the target at the same offsets.
 void restore_rect(ImageView target, ConstImageView clean, const SavedRect& saved);
 
-} // namespace md
+} // namespace md::gfx

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-namespace md {
+namespace md::gfx {
 
 std::uint8_t glyph_number(const Font& font, std::uint8_t code) {
     if (code < FIRST_MAPPED_CODE || code > LAST_MAPPED_CODE) return BLANK_GLYPH;
@@ -33,4 +33,4 @@ const std::uint8_t* draw_text(ImageView target, ConstImageView background, const
     return text;
 }
 
-} // namespace md
+} // namespace md::gfx

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::gfx {
 
 inline constexpr std::size_t GLYPH_MAP_BYTES = 66;
 inline constexpr std::size_t GLYPH_BYTES = 63;
@@ -41,4 +41,4 @@ const std::uint8_t* glyph_bytes(const Font& font, std::uint8_t code);
 const std::uint8_t* draw_text(ImageView target, ConstImageView background, const Font& font,
                               const std::uint8_t* text, std::uint16_t start_offset);
 
-} // namespace md
+} // namespace md::gfx

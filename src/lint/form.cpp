@@ -1,5 +1,6 @@
 // check_repetition and check_loop_join. An order entry is each start of a pattern in the first
 // pass; a bar is bar_rows rows of a pattern; patterns with the same cells count as one.
+#include "chip/chip_clock.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
 #include "lint/soft_checks.h"
@@ -48,7 +49,8 @@ std::vector<Entry> played_entries(const TuneRun& run, std::size_t end) {
 std::string bar_key(const TuneRun& run, int pattern, int first_row) {
     std::string key;
     for (int ch = 0; ch < CHANNELS; ++ch) {
-        for (int r = first_row; r < first_row + LIMITS.bar_rows && r < ROWS_PER_PATTERN; ++r) {
+        for (int r = first_row; r < first_row + LIMITS.bar_rows && r < music::ROWS_PER_PATTERN;
+             ++r) {
             const RowCell& c = run.patterns[pattern][ch][r];
             key += static_cast<char>(c.event);
             key += {static_cast<char>(c.e.note), static_cast<char>(c.e.octave),
@@ -68,7 +70,10 @@ int bar_root(const TuneRun& run, const Roles& roles, std::size_t from, std::size
         for (int ch = 0; ch < CHANNELS; ++ch) {
             if (roles.bass >= 0 && ch != roles.bass) continue;
             const ChannelTick& c = t.channels[ch];
-            if (!audible(c) || !c.key || c.pitch_hz <= 0 || !pitched_at(run, t, ch)) continue;
+            // A soft bass still names the chord: present is enough.
+            if (c.level_db < LIMITS.present_db || !c.key || c.pitch_hz <= 0 ||
+                !pitched_at(run, t, ch))
+                continue;
             const int n = scale_note(c.pitch_hz);
             if (note < 0 || n < note) note = n;
         }
@@ -149,11 +154,12 @@ void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, T
         report.findings.push_back(f);
     }
 
-    // Each entry's chord roots, a bar each; the most played progression of four.
+    // Each entry's chord roots, a bar each (four in a 64-row pattern); the most played of these
+    // progressions.
     std::map<std::vector<int>, std::pair<int, std::size_t>> progressions; // count, first tick
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
-        if (e.bars.size() != 4) continue;
+        if (e.bars.size() < 2) continue;
         std::vector<int> roots;
         for (std::size_t b = 0; b < e.bars.size(); ++b) {
             const std::size_t stop = b + 1 < e.bars.size()    ? e.bars[b + 1]
@@ -188,7 +194,7 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return;
     const Tick& back = run.ticks[run.return_tick];
     const std::uint64_t r = back.first_sample;
-    const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * CHIP_SAMPLE_RATE);
+    const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * chip::CHIP_SAMPLE_RATE);
     if (r < w) return;
     const std::size_t step = run.step_samples;
     const double before = mean_loudness(run.mix_steps, (r - w) / step, r / step);

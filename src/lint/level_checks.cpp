@@ -1,5 +1,6 @@
 // check_levels and the helpers the soft checks share: the mix's loudness against the set's
 // target, its range, its true peak, and where its energy lies in frequency.
+#include "chip/chip_clock.h"
 #include "lint/loudness.h"
 #include "lint/soft_checks.h"
 #include "lint/spectrum.h"
@@ -50,7 +51,7 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     report.figures.push_back(
         {"true peak", format("%.1f dBTP (aim at most %.0f)", peak, LIMITS.true_peak_db)});
     const SpectralBalance sb =
-        spectral_balance(mix, CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
+        spectral_balance(mix, chip::CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
     report.figures.push_back(
         {"spectrum", format("centroid %.0f Hz (median), %.1f%% below %.0f Hz, %.1f%% above %.0f "
                             "kHz",

@@ -42,7 +42,7 @@ Findings merge_repeats(const Findings& all) {
 
 } // namespace
 
-TuneReport lint_tune(std::span<const std::uint8_t> bytes, TickRatePair rate,
+TuneReport lint_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                      const std::string& name) {
     const TuneRun run = run_tune(bytes, rate, TAIL_SECONDS);
     TuneReport report;

@@ -35,7 +35,7 @@ struct TuneReport {
 };
 
 // Precondition: validate_module(bytes).ok.
-TuneReport lint_tune(std::span<const std::uint8_t> bytes, TickRatePair rate,
+TuneReport lint_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                      const std::string& name);
 
 bool has_hard_findings(const TuneReport& report);

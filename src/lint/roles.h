@@ -1,7 +1,7 @@
 // What each instrument and channel of a tune is for, as the lint needs it: pitched or drum, and
 // which channels are the lead, the bass and the kick. Drawn from the instrument names the set
-// uses (KICK, SNARE, HAT, BASS, LEAD ...) and from the sound (feedback 6 and 7 is noise), with the
-// channel layout of the set (lead on channel 0) where a name says nothing.
+// uses (KICK, SNARE, HAT, BASS, LEAD ...) and from the sound (feedback 6 and 7 on a loud modulator
+// is noise), with the channel layout of the set (lead on channel 0) where a name says nothing.
 #pragma once
 
 #include "lint/tune_run.h"

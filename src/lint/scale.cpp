@@ -1,6 +1,8 @@
 // heard_frequency, linear_pitch_frequency, cents_off_scale and note_name.
 #include "lint/scale.h"
 
+#include "chip/chip_clock.h"
+
 #include "music/voice_driver.h"
 #include "platform/audio_sink.h"
 
@@ -18,18 +20,19 @@ constexpr int A4_BLOCK = 4;
 constexpr int A4_SEMITONES = 57; // semitones from C-0 to A-4
 
 double scale_a4() {
-    return heard_frequency(FNUMBER_TABLE[A4_NOTE_INDEX], A4_BLOCK, 1);
+    return heard_frequency(music::FNUMBER_TABLE[A4_NOTE_INDEX], A4_BLOCK, 1);
 }
 
 } // namespace
 
 double heard_frequency(int fnumber, int block, int character) {
-    return fnumber * CHIP_SAMPLE_RATE * std::ldexp(1.0, block - 20) * MULTIPLES[character & 15];
+    return fnumber * chip::CHIP_SAMPLE_RATE * std::ldexp(1.0, block - 20) *
+           MULTIPLES[character & 15];
 }
 
 double linear_pitch_frequency(int pitch, int character) {
-    return heard_frequency(pitch % PITCH_STEPS_PER_OCTAVE + FNUMBER_BASE,
-                           pitch / PITCH_STEPS_PER_OCTAVE, character);
+    return heard_frequency(pitch % music::PITCH_STEPS_PER_OCTAVE + FNUMBER_BASE,
+                           pitch / music::PITCH_STEPS_PER_OCTAVE, character);
 }
 
 double cents_off_scale(double hz) {

@@ -57,7 +57,7 @@ struct Thresholds {
     // Order entries playing exactly what an earlier run of entries played: more than two in a row
     // is a copied section rather than a chorus coming back.
     int repeated_entries = 2;
-    // One four-bar chord progression under more than half the song is one loop all through.
+    // One progression of bar roots under more than half the order entries is one loop all through.
     double progression_share = 0.5;
     // Length of the windows either side of the loop that are compared.
     double loop_window_seconds = 2;

@@ -1,6 +1,6 @@
 // run_tune: the player is driven frame by frame as the clock drives it in the program, on the
-// emulated chip's timed bus, so every write lands on the sample it lands on in the program; the
-// bus hands each write, stamped, to the nine solo chips too.
+// emulated chip's timed bus, so every write lands on the sample it lands on in the program. The
+// bus's stamped writes are then replayed, channel by channel, into nine solo chips.
 #include "lint/tune_run.h"
 
 #include "chip/chip_bus.h"
@@ -17,48 +17,40 @@
 #include "platform/video_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace md::lint {
 namespace {
 
-// The nine one-channel renders: each write the bus lands on the mix chip goes, at the same
-// sample, to the solo chip of its channel (chip-wide registers to all nine). Each solo sample's
-// energy is added to the tick it falls in.
-class SoloRenders : public RegisterSink {
+// Solo renders at once: each is a chip of its own; four keep a tune's lint near a second without
+// taking a shared machine.
+constexpr unsigned SOLO_THREADS = 4;
+
+// Every write the bus lands on the chip, stamped with its sample, and the register file they
+// leave (for the pitch of each tick).
+struct StampedWrite {
+    std::uint64_t sample;
+    std::uint8_t reg, value;
+};
+
+class WriteLog : public platform::RegisterSink {
   public:
-    SoloRenders(TuneRun& run, RegisterFile& regs) : run_(run), regs_(regs) {
-        for (Opl2& c : chips_) opl2_reset(c);
-        steps_.reserve(CHANNELS);
-        for (int ch = 0; ch < CHANNELS; ++ch) steps_.emplace_back(CHIP_SAMPLE_RATE);
+    void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) override {
+        writes.push_back({sample, reg, value});
+        regs[reg] = value;
     }
-    void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) override;
-    // Renders every solo chip up to `sample`.
-    void render_until(std::uint64_t sample) {
-        for (int ch = 0; ch < CHANNELS; ++ch) render(ch, sample);
-    }
-    void finish() {
-        for (LoudnessSteps& s : steps_) s.finish();
-    }
-    std::vector<double> energy; // per tick, per channel: tick * CHANNELS + ch
-    std::vector<LoudnessSteps> steps_;
-
-  private:
-    void render(int ch, std::uint64_t sample);
-
-    TuneRun& run_;
-    RegisterFile& regs_;
-    std::array<Opl2, CHANNELS> chips_{};
-    std::array<std::uint64_t, CHANNELS> rendered_{};
-    std::array<std::int16_t, 1024> buffer_{};
+    std::vector<StampedWrite> writes;
+    chip::RegisterFile regs{};
 };
 
 // The mix as the bus renders it.
-class MixSamples : public SampleSink {
+class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(CHIP_SAMPLE_RATE) {}
+    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(chip::CHIP_SAMPLE_RATE) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
@@ -75,8 +67,8 @@ class MixSamples : public SampleSink {
 int register_channel(std::uint8_t reg) {
     const int group = reg & 0xE0;
     if (group == 0x20 || group == 0x40 || group == 0x60 || group == 0x80 || group == 0xE0) {
-        const int slot = offset_slot(reg & 0x1F);
-        return slot < 0 ? -1 : slot_channel(slot);
+        const int slot = chip::offset_slot(reg & 0x1F);
+        return slot < 0 ? -1 : chip::slot_channel(slot);
     }
     const int high = reg & 0xF0;
     if ((high == 0xA0 || high == 0xB0 || high == 0xC0) && (reg & 0x0F) < CHANNELS)
@@ -84,21 +76,21 @@ int register_channel(std::uint8_t reg) {
     return -1;
 }
 
-std::vector<PatternCells> decode_patterns(const Module& m, const PlayerState& s) {
-    std::vector<PatternCells> out(last_pattern(m) + 1u);
+std::vector<PatternCells> decode_patterns(const music::Module& m, const music::PlayerState& s) {
+    std::vector<PatternCells> out(music::last_pattern(m) + 1u);
     for (std::size_t p = 0; p < out.size(); ++p) {
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            Position at = s.track_positions[pattern_track(m, p, ch)];
-            for (int row = 0; row < ROWS_PER_PATTERN;) {
-                const TrackEntry entry = decode_event(m, at);
+            music::Position at = s.track_positions[music::pattern_track(m, p, ch)];
+            for (int row = 0; row < music::ROWS_PER_PATTERN;) {
+                const music::TrackEntry entry = music::decode_event(m, at);
                 at += entry.length;
                 if (entry.is_run) {
                     row += entry.run_rows;
                     continue;
                 }
-                Event e = entry.event;
-                if (e.note > NOTE_MAX) e.note = 0;
-                if (e.instrument > INSTRUMENT_SLOTS) e.instrument = 0;
+                music::Event e = entry.event;
+                if (e.note > music::NOTE_MAX) e.note = 0;
+                if (e.instrument > music::INSTRUMENT_SLOTS) e.instrument = 0;
                 out[p][ch][row++] = {true, e};
             }
         }
@@ -109,19 +101,19 @@ std::vector<PatternCells> decode_patterns(const Module& m, const PlayerState& s)
 // RMS of a full-level sine from one operator: the 0 dB of the channel levels.
 double full_sine_rms() {
     static const double rms = [] {
-        auto chip = std::make_unique<Opl2>();
-        opl2_reset(*chip);
-        opl2_write(*chip, 0x01, 0x20);
-        opl2_write(*chip, 0x23, 0x21); // carrier: sustained, multiple 1
-        opl2_write(*chip, 0x43, 0x00);
-        opl2_write(*chip, 0x63, 0xF0);
-        opl2_write(*chip, 0x83, 0x00);
-        opl2_write(*chip, 0x40, 0x3F); // modulator silent
-        opl2_write(*chip, 0xC0, 0x00);
-        opl2_write(*chip, 0xA0, 0x44);
-        opl2_write(*chip, 0xB0, 0x32);
+        auto chip = std::make_unique<chip::Opl2>();
+        chip::opl2_reset(*chip);
+        chip::opl2_write(*chip, 0x01, 0x20);
+        chip::opl2_write(*chip, 0x23, 0x21); // carrier: sustained, multiple 1
+        chip::opl2_write(*chip, 0x43, 0x00);
+        chip::opl2_write(*chip, 0x63, 0xF0);
+        chip::opl2_write(*chip, 0x83, 0x00);
+        chip::opl2_write(*chip, 0x40, 0x3F); // modulator silent
+        chip::opl2_write(*chip, 0xC0, 0x00);
+        chip::opl2_write(*chip, 0xA0, 0x44);
+        chip::opl2_write(*chip, 0xB0, 0x32);
         std::vector<std::int16_t> out(20000);
-        opl2_generate(*chip, out.data(), out.size());
+        chip::opl2_generate(*chip, out.data(), out.size());
         double sum = 0;
         for (std::size_t i = 10000; i < out.size(); ++i) sum += double(out[i]) * out[i];
         return std::sqrt(sum / 10000.0);
@@ -129,111 +121,125 @@ double full_sine_rms() {
     return rms;
 }
 
-double carrier_character(const RegisterFile& regs, int ch) {
-    return regs[0x20 + OPERATOR_OFFSETS[ch] + 3];
+double carrier_character(const chip::RegisterFile& regs, int ch) {
+    return regs[0x20 + chip::OPERATOR_OFFSETS[ch] + 3];
 }
 
 } // namespace
 
-void SoloRenders::register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) {
-    regs_[reg] = value;
-    const int channel = register_channel(reg);
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (channel >= 0 && ch != channel) continue;
-        render(ch, sample);
-        opl2_write(chips_[ch], reg, value);
-    }
-}
-
-void SoloRenders::render(int ch, std::uint64_t sample) {
-    while (rendered_[ch] < sample) {
-        const std::size_t count = static_cast<std::size_t>(
-            std::min<std::uint64_t>(buffer_.size(), sample - rendered_[ch]));
-        opl2_generate(chips_[ch], buffer_.data(), count);
-        steps_[ch].add(buffer_.data(), count);
-        // Samples before the first tick belong to no tick; the current tick is the last one.
-        if (!run_.ticks.empty()) {
-            double sum = 0;
-            for (std::size_t i = 0; i < count; ++i) sum += double(buffer_[i]) * buffer_[i];
-            energy[(run_.ticks.size() - 1) * CHANNELS + ch] += sum;
+// Channel ch rendered alone: its own writes and the chip-wide ones, at their samples, through
+// the end of the mix. Adds each tick's energy to energy[tick * CHANNELS + ch] and returns the
+// 100 ms loudness steps.
+std::vector<double> render_solo(int ch, const std::vector<StampedWrite>& writes,
+                                const std::vector<Tick>& ticks, std::uint64_t total,
+                                std::vector<double>& energy) {
+    auto chip = std::make_unique<chip::Opl2>();
+    chip::opl2_reset(*chip);
+    LoudnessSteps steps(chip::CHIP_SAMPLE_RATE);
+    std::array<std::int16_t, 1024> buffer{};
+    std::uint64_t rendered = 0;
+    std::size_t tick = 0; // the tick after the one `rendered` is in
+    auto render_until = [&](std::uint64_t sample) {
+        while (rendered < sample) {
+            while (tick < ticks.size() && ticks[tick].first_sample <= rendered) ++tick;
+            std::uint64_t stop = std::min<std::uint64_t>(sample, rendered + buffer.size());
+            if (tick < ticks.size()) stop = std::min(stop, ticks[tick].first_sample);
+            const auto count = static_cast<std::size_t>(stop - rendered);
+            chip::opl2_generate(*chip, buffer.data(), count);
+            steps.add(buffer.data(), count);
+            // Samples before the first tick belong to no tick.
+            if (tick > 0) {
+                double sum = 0;
+                for (std::size_t i = 0; i < count; ++i) sum += double(buffer[i]) * buffer[i];
+                energy[(tick - 1) * CHANNELS + ch] += sum;
+            }
+            rendered = stop;
         }
-        rendered_[ch] += count;
+    };
+    for (const StampedWrite& w : writes) {
+        const int owner = register_channel(w.reg);
+        if (owner >= 0 && owner != ch) continue;
+        render_until(w.sample);
+        chip::opl2_write(*chip, w.reg, w.value);
     }
+    render_until(total);
+    steps.finish();
+    return steps.steps();
 }
 
 double seconds_at(std::uint64_t sample) {
-    return static_cast<double>(sample) / CHIP_SAMPLE_RATE;
+    return static_cast<double>(sample) / chip::CHIP_SAMPLE_RATE;
 }
 
 double tick_seconds(const Tick& t) {
-    return t.samples / CHIP_SAMPLE_RATE;
+    return t.samples / chip::CHIP_SAMPLE_RATE;
 }
 
-TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double tail_seconds) {
+TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+                 double tail_seconds) {
     TuneRun run;
-    const Module m{bytes};
-    for (std::size_t i = 0; i < TEXT_FIELD_SIZE && bytes[TITLE_OFFSET + i]; ++i)
-        run.title += static_cast<char>(bytes[TITLE_OFFSET + i]);
-    for (std::uint8_t n = 1; n <= INSTRUMENT_SLOTS; ++n) {
+    const music::Module m{bytes};
+    for (std::size_t i = 0; i < music::TEXT_FIELD_SIZE && bytes[music::TITLE_OFFSET + i]; ++i)
+        run.title += static_cast<char>(bytes[music::TITLE_OFFSET + i]);
+    for (std::uint8_t n = 1; n <= music::INSTRUMENT_SLOTS; ++n) {
         InstrumentInfo& info = run.instruments[n - 1];
-        const std::size_t at = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * (n - 1u);
-        for (std::size_t i = 0; i < INSTRUMENT_NAME_SIZE && bytes[at + i]; ++i)
+        const std::size_t at =
+            music::INSTRUMENT_TABLE_OFFSET + music::INSTRUMENT_RECORD_SIZE * (n - 1u);
+        for (std::size_t i = 0; i < music::INSTRUMENT_NAME_SIZE && bytes[at + i]; ++i)
             info.name += static_cast<char>(bytes[at + i]);
-        const InstrumentRegisters r = instrument_registers(m, n);
+        const music::InstrumentRegisters r = music::instrument_registers(m, n);
         info.registers = {r.mod_character,       r.mod_level,          r.mod_attack_decay,
                           r.mod_sustain_release, r.mod_waveform,       r.car_character,
                           r.car_level,           r.car_attack_decay,   r.car_sustain_release,
                           r.car_waveform,        r.feedback_connection};
     }
     run.ticks_per_second =
-        2.0 * FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
+        2.0 * platform::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
-    const SongLoop loop = song_loop(bytes, rate);
+    const music::SongLoop loop = music::song_loop(bytes, rate);
     const std::uint64_t last_frame =
-        loop.return_frame + static_cast<std::uint64_t>(std::ceil(tail_seconds * FRAMES_PER_SECOND));
+        loop.return_frame +
+        static_cast<std::uint64_t>(std::ceil(tail_seconds * platform::FRAMES_PER_SECOND));
 
-    RegisterFile regs{};
-    ChipBus bus;
+    chip::ChipBus bus;
     MixSamples mix(run.mix);
-    auto solo = std::make_unique<SoloRenders>(run, regs);
+    WriteLog log;
+    const chip::RegisterFile& regs = log.regs;
     bus.attach_samples(&mix);
-    bus.attach_registers(solo.get());
-    run.mix.reserve(frame_start_sample(static_cast<std::uint32_t>(last_frame + 1)));
+    bus.attach_registers(&log);
+    run.mix.reserve(chip::frame_start_sample(static_cast<std::uint32_t>(last_frame + 1)));
 
-    Player player{&bus};
-    auto block = std::make_unique<TuneBlock>();
-    bind_tune(*block, bytes);
+    music::Player player{&bus};
+    auto block = std::make_unique<music::TuneBlock>();
+    music::bind_tune(*block, bytes);
     player.active_rate_pair = rate;
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;
-    start_tune(player, *block);
+    music::start_tune(player, *block);
     run.patterns = decode_patterns(m, block->state);
     const std::vector<PatternCells>& cells = run.patterns;
-    const PlayerState& s = block->state;
-    const auto video = std::make_unique<VideoState>();
+    const music::PlayerState& s = block->state;
+    const auto video = std::make_unique<platform::VideoState>();
 
     for (std::uint64_t frame = 1; frame <= last_frame + 1; ++frame) {
         const auto f = static_cast<std::uint32_t>(frame);
         bus.retrace_begins(f, *video);
-        solo->render_until(frame_start_sample(f));
         if (frame > last_frame) break;
         if (player.tick_countdown != 1) {
-            player_clock_frame(player);
+            music::player_clock_frame(player);
             continue;
         }
-        // A tick: its record opens before the writes so that their samples count to it.
         const std::uint8_t order = s.order_index, row = s.row_index;
         if (frame == loop.loop_frame) run.loop_tick = run.ticks.size();
         if (frame == loop.return_frame) run.return_tick = run.ticks.size();
         run.ticks.emplace_back();
-        solo->energy.resize(run.ticks.size() * CHANNELS);
-        player_clock_frame(player);
+        music::player_clock_frame(player);
         Tick& t = run.ticks.back();
-        t.first_sample = frame_start_sample(f);
+        t.first_sample = chip::frame_start_sample(f);
         t.row_tick = s.ticks_left == s.speed;
         if (t.row_tick || run.ticks.size() == 1) {
             t.order = order;
-            t.pattern = order_pattern(m, order);
+            t.pattern = music::order_pattern(m, order);
             t.row = row;
         } else {
             const Tick& before = run.ticks[run.ticks.size() - 2];
@@ -243,7 +249,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
         }
         t.speed = s.speed;
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            const ChannelState& c = s.channels[ch];
+            const music::ChannelState& c = s.channels[ch];
             ChannelTick& out = t.channels[ch];
             const int b0 = regs[0xB0 + ch];
             const int character = carrier_character(regs, ch);
@@ -260,7 +266,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
             if (!t.row_tick) continue;
             const RowCell& cell = cells[t.pattern][ch][row];
             out.event = cell.event;
-            out.note_start = cell.event && is_note_start(cell.e);
+            out.note_start = cell.event && music::is_note_start(cell.e);
             if (cell.event) {
                 out.note = cell.e.note;
                 out.octave = cell.e.octave;
@@ -271,7 +277,19 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
         }
     }
     bus.finish();
-    solo->finish();
+
+    // The nine solo renders, a few at a time.
+    std::vector<double> energy(run.ticks.size() * CHANNELS);
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int ch; (ch = next++) < CHANNELS;)
+            run.solo_steps[ch] = render_solo(ch, log.writes, run.ticks, run.mix.size(), energy);
+    };
+    std::vector<std::thread> threads;
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, SOLO_THREADS) - 1;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
 
     const double ref = full_sine_rms();
     for (std::size_t i = 0; i < run.ticks.size(); ++i) {
@@ -280,7 +298,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
             i + 1 < run.ticks.size() ? run.ticks[i + 1].first_sample : run.mix.size();
         t.samples = static_cast<std::uint32_t>(end - t.first_sample);
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            const double ms = t.samples ? solo->energy[i * CHANNELS + ch] / t.samples : 0;
+            const double ms = t.samples ? energy[i * CHANNELS + ch] / t.samples : 0;
             t.channels[ch].level_db =
                 ms > 0 ? static_cast<float>(10 * std::log10(ms / (ref * ref))) : -200.f;
         }
@@ -288,7 +306,6 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double 
     mix.steps.finish();
     run.mix_steps = mix.steps.steps();
     run.step_samples = mix.steps.step_samples();
-    for (int ch = 0; ch < CHANNELS; ++ch) run.solo_steps[ch] = solo->steps_[ch].steps();
     return run;
 }
 

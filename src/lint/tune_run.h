@@ -49,10 +49,10 @@ struct Tick {
 // A channel's cell on one row: whether it is an event, and the event as the sequencer plays it.
 struct RowCell {
     bool event = false;
-    Event e{};
+    music::Event e{};
     bool operator==(const RowCell&) const = default;
 };
-using PatternCells = std::array<std::array<RowCell, ROWS_PER_PATTERN>, CHANNELS>;
+using PatternCells = std::array<std::array<RowCell, music::ROWS_PER_PATTERN>, CHANNELS>;
 
 struct InstrumentInfo {
     std::string name;
@@ -81,6 +81,7 @@ double tick_seconds(const Tick& t);
 
 // Plays `bytes` (a valid module) from the start through one repeat of its loop and `tail_seconds`
 // beyond. Precondition: validate_module(bytes).ok.
-TuneRun run_tune(std::span<const std::uint8_t> bytes, TickRatePair rate, double tail_seconds);
+TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+                 double tail_seconds);
 
 } // namespace md::lint

@@ -139,7 +139,9 @@ void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, Tune
         int loudest = -1;
         double loudest_lufs = SILENCE_LUFS;
         for (int ch = 0; ch < CHANNELS; ++ch) {
-            if (ch == roles.lead || !roles.main_instrument[ch] || !is_pitched(roles.kind[ch]))
+            // The bass has a limit of its own, below.
+            if (ch == roles.lead || ch == roles.bass || !roles.main_instrument[ch] ||
+                !is_pitched(roles.kind[ch]))
                 continue;
             const double l = channel_lufs(run, ch, steps);
             if (l > loudest_lufs) {
@@ -156,8 +158,9 @@ void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, Tune
                 const std::size_t w = worst_window(run, roles.lead, loudest, steps, d > 0);
                 Finding f =
                     soft_at(run, tick_at(run, w * run.step_samples), roles.lead, "mix balance");
-                f.detail = format("the lead is %+.1f dB against channel %d, the loudest other "
-                                  "pitched channel (aim within %.0f dB); furthest apart here",
+                f.detail = format("the lead is %+.1f dB against channel %d, the loudest pitched "
+                                  "channel besides the bass (aim within %.0f dB); furthest apart "
+                                  "here",
                                   d, loudest, LIMITS.lead_balance_db);
                 report.findings.push_back(f);
             }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::music {
 namespace {
 
 constexpr std::uint8_t TREMOLO_DEPTH_BIT = 0x80;
@@ -188,4 +188,4 @@ void volume_down(Player& player, TuneBlock& block, int ch) {
     update_volume(player, block, ch);
 }
 
-} // namespace md
+} // namespace md::music

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::music {
 
 inline constexpr std::uint8_t TEMPO_THRESHOLD = 32;
 
@@ -50,4 +50,4 @@ inline constexpr std::array<ChannelEffect, 10> EXTENDED_ROW_EFFECTS = {
 inline constexpr std::array<ChannelEffect, 10> EXTENDED_TICK_EFFECTS = {nullptr, nullptr, volume_up,
                                                                         volume_down};
 
-} // namespace md
+} // namespace md::music

@@ -2,7 +2,7 @@
 // the track entries. No bounds checks: the bytes have passed validate_module.
 #include "music/module.h"
 
-namespace md {
+namespace md::music {
 
 std::uint16_t read_word(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -63,4 +63,4 @@ Position walk_track(const Module& m, Position first_entry) {
     return at;
 }
 
-} // namespace md
+} // namespace md::music

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::music {
 
 inline constexpr std::size_t CHANNEL_COUNT = 9;
 inline constexpr std::uint8_t ROWS_PER_PATTERN = 64;
@@ -89,4 +89,4 @@ TrackEntry decode_event(const Module& m, Position at);
 // From the first entry of a track to the position just behind it (the next track's number).
 Position walk_track(const Module& m, Position first_entry);
 
-} // namespace md
+} // namespace md::music

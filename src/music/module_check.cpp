@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-namespace md {
+namespace md::music {
 namespace {
 
 ModuleCheck fault(std::size_t offset, std::string message) {
@@ -112,4 +112,4 @@ ModuleCheck validate_module(std::span<const std::uint8_t> bytes) {
     return {true, 0, {}};
 }
 
-} // namespace md
+} // namespace md::music

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace md {
+namespace md::music {
 
 struct ModuleCheck {
     bool ok;
@@ -18,4 +18,4 @@ struct ModuleCheck {
 
 ModuleCheck validate_module(std::span<const std::uint8_t> bytes);
 
-} // namespace md
+} // namespace md::music

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace md {
+namespace md::music {
 
 // Where a song first comes back to a row position (order, row) it has played, counting jumps, as
 // played from start_tune with tick_countdown = rate.a and rate_toggle = 0. Frames are the 1-based
@@ -32,4 +32,4 @@ double song_duration_seconds(std::span<const std::uint8_t> bytes, TickRatePair r
 std::vector<std::pair<std::string, std::string>>
 describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate);
 
-} // namespace md
+} // namespace md::music

@@ -4,7 +4,7 @@
 #include "music/sequencer.h"
 #include "music/voice_driver.h"
 
-namespace md {
+namespace md::music {
 
 void player_clock_frame(Player& player) {
     --player.tick_countdown;
@@ -20,4 +20,4 @@ void player_stop(Player& player) {
     opl_reset(player);
 }
 
-} // namespace md
+} // namespace md::music

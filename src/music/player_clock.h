@@ -5,11 +5,11 @@
 
 #include "music/player_state.h"
 
-namespace md {
+namespace md::music {
 
 // Once per displayed frame, in every phase of the show.
 void player_clock_frame(Player& player);
 // On the way out: silences the chip (opl_reset).
 void player_stop(Player& player);
 
-} // namespace md
+} // namespace md::music

@@ -3,7 +3,7 @@
 
 #include "music/voice_driver.h"
 
-namespace md {
+namespace md::music {
 
 ModuleCheck bind_tune(TuneBlock& block, std::span<const std::uint8_t> bytes) {
     block.state = PlayerState{};
@@ -46,4 +46,4 @@ void load_order_tracks(TuneBlock& block) {
     }
 }
 
-} // namespace md
+} // namespace md::music

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace md {
+namespace md::music {
 
 // Validates `bytes` and, when they pass, makes them the block's module (the bytes must outlive
 // the block). A refused module leaves the block with no module. The state is zeroed either way.
@@ -21,4 +21,4 @@ void start_tune(Player& player, TuneBlock& block);
 // Points the nine channels at the first entries of the tracks of the current order's pattern.
 void load_order_tracks(TuneBlock& block);
 
-} // namespace md
+} // namespace md::music

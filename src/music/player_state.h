@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::music {
 
 inline constexpr std::uint8_t DEFAULT_SPEED = 6;
 inline constexpr std::uint8_t FULL_VOLUME = 63;
@@ -66,7 +66,7 @@ using LevelMeters = std::array<std::uint8_t, CHANNEL_COUNT>;
 // Everything the player keeps for the whole run, one for the program. Player{&port} starts all
 // else at zero.
 struct Player {
-    OplPort* opl{};                // the chip's ports; only the voice driver uses them
+    platform::OplPort* opl{};      // the chip's ports; only the voice driver uses them
     PendingJump pending_jump{};    // a jump found during the current row tick
     std::uint8_t depth_shadow{};   // register 0xBD as effect 9 last wrote it
     LevelMeters level_meters{};    // set on note starts, decayed by the clock
@@ -77,4 +77,4 @@ struct Player {
     TuneBlock* current_tune{}; // the tune the clock ticks; nullptr ticks nothing
 };
 
-} // namespace md
+} // namespace md::music

@@ -6,7 +6,7 @@
 #include "music/player_start.h"
 #include "music/voice_driver.h"
 
-namespace md {
+namespace md::music {
 namespace {
 
 constexpr std::uint8_t IN_RUN = 0x80;
@@ -141,4 +141,4 @@ void skip_to_row(TuneBlock& block, int ch, std::uint8_t n) {
     s.skip_count[ch] = static_cast<std::uint8_t>(remaining | IN_RUN);
 }
 
-} // namespace md
+} // namespace md::music

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::music {
 
 // A note event that starts a note: a note and an effect other than tone portamento.
 bool is_note_start(const Event& e);
@@ -25,4 +25,4 @@ void skip_to_row(TuneBlock& block, int ch, std::uint8_t n);
 // Past the last played order, back to order 0, row 0.
 void check_song_end(TuneBlock& block);
 
-} // namespace md
+} // namespace md::music

@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-namespace md {
-
-inline constexpr int FRAMES_PER_SECOND = 70;
+namespace md::music {
 
 struct TickRatePair {
     std::uint8_t a; // frames before the 1st, 3rd, 5th ... tick; 0 stands for 256
@@ -18,4 +16,4 @@ inline std::uint8_t rate_byte(TickRatePair pair, std::uint8_t index) {
     return index == 0 ? pair.a : pair.b;
 }
 
-} // namespace md
+} // namespace md::music

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::music {
 namespace {
 
 constexpr int SELECT_DELAY_READS = 6;
@@ -19,7 +19,7 @@ constexpr std::uint8_t reg(int base, int offset) {
 
 } // namespace
 
-void opl_write(OplPort& port, std::uint8_t r, std::uint8_t value) {
+void opl_write(platform::OplPort& port, std::uint8_t r, std::uint8_t value) {
     port.opl_select(r);
     for (int i = 0; i < SELECT_DELAY_READS; ++i) port.opl_status();
     port.opl_data(value);
@@ -27,7 +27,7 @@ void opl_write(OplPort& port, std::uint8_t r, std::uint8_t value) {
 }
 
 void opl_reset(Player& player) {
-    OplPort& port = *player.opl;
+    platform::OplPort& port = *player.opl;
     port.opl_select(2); // timer-1 count: the probe write, with no settling reads
     port.opl_data(1);
     if (port.opl_status() & PROBE_ABSENT_BIT) return;
@@ -59,12 +59,12 @@ void note_on(Player& player, TuneBlock& block, int ch) {
     if (e.instrument == 0 || e.instrument > INSTRUMENT_SLOTS) return;
     if (e.note == 0 || e.note > NOTE_MAX) return;
     const InstrumentRegisters r = instrument_registers(block.module, e.instrument);
-    const int m = OPERATOR_OFFSETS[ch];
+    const int m = chip::OPERATOR_OFFSETS[ch];
     s.modulator_level[ch] = r.mod_level % 64;
     s.carrier_level[ch] = r.car_level % 64;
     if (e.effect == 3) apply_level_override(s, ch);
 
-    OplPort& port = *player.opl;
+    platform::OplPort& port = *player.opl;
     opl_write(port, reg(0x20, m), r.mod_character);
     opl_write(port, reg(0x23, m), r.car_character);
     opl_write(port, reg(0x40, m), r.mod_level);
@@ -90,7 +90,7 @@ void update_volume(Player& player, TuneBlock& block, int ch) {
     const ChannelState& c = s.channels[ch];
     if (c.instrument == 0 || c.instrument > INSTRUMENT_SLOTS) return;
     const InstrumentRegisters r = instrument_registers(block.module, c.instrument);
-    const int m = OPERATOR_OFFSETS[ch];
+    const int m = chip::OPERATOR_OFFSETS[ch];
     // Volumes above 63 only come from a set-volume parameter of 64..127, which set_volume caps;
     // the cap here keeps the curve in bounds for any state.
     const int attenuation = 63 - VOLUME_CURVE[std::min<std::uint8_t>(c.volume, FULL_VOLUME)];
@@ -103,4 +103,4 @@ void update_volume(Player& player, TuneBlock& block, int ch) {
               static_cast<std::uint8_t>(modulator + (r.mod_level & 0xC0)));
 }
 
-} // namespace md
+} // namespace md::music

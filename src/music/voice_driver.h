@@ -3,20 +3,16 @@
 // note on, the linear pitch scale and the volume law. No caching: every write reaches the port.
 #pragma once
 
+#include "chip/opl2_registers.h"
 #include "music/player_state.h"
 
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::music {
 
 inline constexpr int PITCH_MAX = 2713;
 inline constexpr int PITCH_STEPS_PER_OCTAVE = 344;
-
-// Offset of each channel's modulator in the operator register groups (the chip's register map);
-// the carrier is 3 above.
-inline constexpr std::array<std::uint8_t, CHANNEL_COUNT> OPERATOR_OFFSETS = {
-    0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 
 // F-numbers of the notes C..B (notes 1..12) in every block; 10-bit unsigned.
 inline constexpr std::array<std::uint16_t, NOTE_MAX> FNUMBER_TABLE = {343, 363, 385, 408, 432, 458,
@@ -29,7 +25,7 @@ inline constexpr std::array<std::uint8_t, 64> VOLUME_CURVE = {
     54, 54, 55, 56, 56, 57, 57, 58, 58, 59, 59, 60, 60, 61, 61, 62, 62, 63, 63, 63};
 
 // Select, 6 status reads, data, 22 status reads.
-void opl_write(OplPort& port, std::uint8_t reg, std::uint8_t value);
+void opl_write(platform::OplPort& port, std::uint8_t reg, std::uint8_t value);
 // Presence probe; when the chip answers, player_enabled = 1 and every register 1..255 is set to
 // its silent value, then register 1 to 0x20. With no chip nothing more is written.
 void opl_reset(Player& player);
@@ -46,4 +42,4 @@ void note_on(Player& player, TuneBlock& block, int ch);
 // Writes channel ch's two total levels from its volume, instrument and stored operator levels.
 void update_volume(Player& player, TuneBlock& block, int ch);
 
-} // namespace md
+} // namespace md::music

@@ -4,19 +4,20 @@
 
 #include <stdexcept>
 
-namespace md {
+namespace md::outputs {
 
-AudioOutputs::AudioOutputs(const Options& o, ChipBus& chip, const std::string& title,
+AudioOutputs::AudioOutputs(const app::Options& o, chip::ChipBus& chip, const std::string& title,
                            const std::string& author)
     : chip_(chip) {
     try {
         if (!o.wav_file.empty()) {
-            const bool resample = o.sample_rate != 0 && o.sample_rate != 49716;
+            const bool resample = o.sample_rate != 0 && o.sample_rate != chip::CHIP_FILE_RATE;
             wav_file_.emplace(o.wav_file);
             wav_.emplace(wav_file_->temp_path(), o.wav_file, SoundFormat::Wav,
-                         resample ? o.sample_rate : 49716);
+                         resample ? o.sample_rate : chip::CHIP_FILE_RATE);
             if (resample) {
-                resampler_.emplace(*wav_, static_cast<double>(o.sample_rate), CHIP_SAMPLE_RATE);
+                resampler_.emplace(*wav_, static_cast<double>(o.sample_rate),
+                                   chip::CHIP_SAMPLE_RATE);
                 chip.attach_samples(&*resampler_);
             } else {
                 chip.attach_samples(&*wav_);
@@ -47,11 +48,11 @@ AudioOutputs::~AudioOutputs() {
 }
 
 void AudioOutputs::mark_loop_at_frame(std::uint32_t frame) {
-    if (vgm_) vgm_->mark_loop(frame_start_sample(frame));
+    if (vgm_) vgm_->mark_loop(chip::frame_start_sample(frame));
 }
 
 void AudioOutputs::mark_loop_end_at_frame(std::uint32_t frame) {
-    if (vgm_) vgm_->mark_loop_end(frame_start_sample(frame));
+    if (vgm_) vgm_->mark_loop_end(chip::frame_start_sample(frame));
 }
 
 void AudioOutputs::end_of_run_writes() {
@@ -63,7 +64,7 @@ void AudioOutputs::finish() {
     finished_ = true;
     // Detached first: a failure below leaves the chip sending nowhere.
     struct Detach {
-        ChipBus& chip;
+        chip::ChipBus& chip;
         ~Detach() {
             chip.attach_samples(nullptr);
             chip.attach_registers(nullptr);
@@ -78,4 +79,4 @@ void AudioOutputs::finish() {
     }
 }
 
-} // namespace md
+} // namespace md::outputs

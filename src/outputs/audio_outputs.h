@@ -15,13 +15,13 @@
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
 class AudioOutputs {
   public:
     // Opens the files the options name and attaches them to `chip`; throws OutputError when one
     // cannot be created. `title` and `author` go into the VGM tags.
-    AudioOutputs(const Options& options, ChipBus& chip, const std::string& title,
+    AudioOutputs(const app::Options& options, chip::ChipBus& chip, const std::string& title,
                  const std::string& author);
     ~AudioOutputs();
     AudioOutputs(const AudioOutputs&) = delete;
@@ -38,7 +38,7 @@ class AudioOutputs {
     void finish();
 
   private:
-    ChipBus& chip_;
+    chip::ChipBus& chip_;
     std::optional<PendingFile> wav_file_;
     std::optional<SoundFileWriter> wav_;
     std::optional<Resampler> resampler_;
@@ -46,4 +46,4 @@ class AudioOutputs {
     bool finished_ = false;
 };
 
-} // namespace md
+} // namespace md::outputs

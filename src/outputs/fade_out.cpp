@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::outputs {
 
-FadeOut::FadeOut(SampleSink& out, std::uint64_t start, std::uint64_t length)
+FadeOut::FadeOut(platform::SampleSink& out, std::uint64_t start, std::uint64_t length)
     : out_(out), start_(start), length_(std::max<std::uint64_t>(length, 1)) {}
 
 void FadeOut::write_samples(const std::int16_t* samples, std::size_t count) {
@@ -30,4 +30,4 @@ void FadeOut::write_samples(const std::int16_t* samples, std::size_t count) {
     }
 }
 
-} // namespace md
+} // namespace md::outputs

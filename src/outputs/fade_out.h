@@ -8,20 +8,20 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::outputs {
 
-class FadeOut : public SampleSink {
+class FadeOut : public platform::SampleSink {
   public:
     // Fades the samples from `start` (counted from the first one passed through) over `length`
     // samples into `out`, which must outlive the adaptor.
-    FadeOut(SampleSink& out, std::uint64_t start, std::uint64_t length);
+    FadeOut(platform::SampleSink& out, std::uint64_t start, std::uint64_t length);
 
     void write_samples(const std::int16_t* samples, std::size_t count) override;
 
   private:
-    SampleSink& out_;
+    platform::SampleSink& out_;
     std::uint64_t start_, length_, position_ = 0;
     std::array<std::int16_t, 1024> buffer_{};
 };
 
-} // namespace md
+} // namespace md::outputs

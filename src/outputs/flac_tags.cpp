@@ -4,7 +4,7 @@
 
 #include <FLAC/metadata.h>
 
-namespace md {
+namespace md::outputs {
 
 bool add_flac_cover_and_total(const std::string& path, const std::string& track_total,
                               const std::vector<unsigned char>& png, int width, int height,
@@ -61,4 +61,4 @@ bool add_flac_cover_and_total(const std::string& path, const std::string& track_
     return ok;
 }
 
-} // namespace md
+} // namespace md::outputs

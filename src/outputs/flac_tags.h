@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
 // Adds TRACKTOTAL=`track_total` to the Vorbis comment and `png` (width x height) as the front
 // cover of the FLAC file at `path`; false with `error` set when libFLAC cannot.
@@ -14,4 +14,4 @@ bool add_flac_cover_and_total(const std::string& path, const std::string& track_
                               const std::vector<unsigned char>& png, int width, int height,
                               std::string& error);
 
-} // namespace md
+} // namespace md::outputs

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace md {
+namespace md::outputs {
 
 std::string output_failure(const std::string& path, const std::string& reason) {
     return path + ": " + reason;
@@ -41,4 +41,4 @@ void PendingFile::discard() {
     std::remove(temp_.c_str());
 }
 
-} // namespace md
+} // namespace md::outputs

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
 class PendingFile {
   public:
@@ -34,4 +34,4 @@ class PendingFile {
 // "PATH: REASON", the one-line form every output failure takes.
 std::string output_failure(const std::string& path, const std::string& reason);
 
-} // namespace md
+} // namespace md::outputs

@@ -9,21 +9,35 @@
 
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
-void fit_canvas(PictureCanvas& c, int w, int h) {
+void fit_canvas(PictureCanvas& c, int w, int h, std::uint32_t background) {
     c.w = w;
     c.h = h;
-    const PictureRect r = picture_rect(w, h);
-    fit_scaler(c.scaler, r.w, r.h, sharp_prescale(r));
-    c.frame.assign(SCREEN_BYTES, 0);
-    c.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+    const gfx::PictureRect r = gfx::picture_rect(w, h);
+    gfx::fit_scaler(c.scaler, r.w, r.h, gfx::sharp_prescale(r));
+    c.frame.assign(platform::SCREEN_BYTES, 0);
+    c.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), background);
 }
 
-void draw_canvas(PictureCanvas& c, const VideoState& video) {
-    const PictureRect r = picture_rect(c.w, c.h);
-    frame_colours(video, c.frame.data());
-    scale_frame(c.scaler, c.frame.data(), c.pixels.data() + r.y * c.w + r.x, c.w);
+namespace {
+
+void scale_into(PictureCanvas& c) {
+    const gfx::PictureRect r = gfx::picture_rect(c.w, c.h);
+    gfx::scale_frame(c.scaler, c.frame.data(), c.pixels.data() + r.y * c.w + r.x, c.w);
+}
+
+} // namespace
+
+void draw_canvas(PictureCanvas& c, const platform::VideoState& video) {
+    gfx::frame_colours(video, c.frame.data());
+    scale_into(c);
+}
+
+void draw_canvas(PictureCanvas& c, const platform::VideoState& video,
+                 const std::uint32_t* colours) {
+    for (std::size_t i = 0; i < platform::SCREEN_BYTES; ++i) c.frame[i] = colours[video.screen[i]];
+    scale_into(c);
 }
 
 namespace {
@@ -64,4 +78,4 @@ bool encode_rgb_png(const PictureCanvas& c, std::vector<unsigned char>& out, std
     return true;
 }
 
-} // namespace md
+} // namespace md::outputs

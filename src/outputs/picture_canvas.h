@@ -10,21 +10,28 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::outputs {
 
+// Pixels are four 8-bit channels in a 32-bit word: 0xFFRRGGBB, or for video 0x00YYUUVV. The
+// scaler mixes each channel alike, and colour conversion is linear, so scaling either gives the
+// same picture.
 struct PictureCanvas {
     int w = 0, h = 0;
-    FrameScaler scaler;
-    std::vector<std::uint32_t> frame;  // 320 x 200, 0xFFRRGGBB
-    std::vector<std::uint32_t> pixels; // w x h, 0xFFRRGGBB
+    gfx::FrameScaler scaler;
+    std::vector<std::uint32_t> frame;  // 320 x 200
+    std::vector<std::uint32_t> pixels; // w x h
 };
 
-void fit_canvas(PictureCanvas& canvas, int w, int h);
-// Draws `video` into canvas.pixels; allocates nothing.
-void draw_canvas(PictureCanvas& canvas, const VideoState& video);
+// Sizes the canvas; the bars are `background`.
+void fit_canvas(PictureCanvas& canvas, int w, int h, std::uint32_t background = 0xFF000000u);
+// Draws `video` into canvas.pixels in 0xFFRRGGBB; allocates nothing.
+void draw_canvas(PictureCanvas& canvas, const platform::VideoState& video);
+// The same with each palette entry's word given by `colours` (256 of them).
+void draw_canvas(PictureCanvas& canvas, const platform::VideoState& video,
+                 const std::uint32_t* colours);
 
 // The picture as an 8-bit RGB PNG in memory; false with `error` set when libpng fails.
 bool encode_rgb_png(const PictureCanvas& canvas, std::vector<unsigned char>& png,
                     std::string& error);
 
-} // namespace md
+} // namespace md::outputs

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace md {
+namespace md::outputs {
 
-bool write_indexed_png(const std::string& path, const VideoState& video, std::string& error) {
+bool write_indexed_png(const std::string& path, const platform::VideoState& video,
+                       std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = "cannot write " + path;
@@ -25,18 +26,19 @@ bool write_indexed_png(const std::string& path, const VideoState& video, std::st
     }
     png_init_io(png, f);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
-        palette[i].red = dac_to_8bit(video.dac[i * 3]);
-        palette[i].green = dac_to_8bit(video.dac[i * 3 + 1]);
-        palette[i].blue = dac_to_8bit(video.dac[i * 3 + 2]);
+        palette[i].red = platform::dac_to_8bit(video.dac[i * 3]);
+        palette[i].green = platform::dac_to_8bit(video.dac[i * 3 + 1]);
+        palette[i].blue = platform::dac_to_8bit(video.dac[i * 3 + 2]);
     }
     png_set_PLTE(png, info, palette, 256);
     png_write_info(png, info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        png_write_row(png, video.screen.data() + y * SCREEN_WIDTH);
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        png_write_row(png, video.screen.data() + y * platform::SCREEN_WIDTH);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -54,7 +56,7 @@ PngFrames::PngFrames(std::string dir, std::uint32_t first, std::uint32_t last)
     if (ec) throw OutputError{"cannot create directory " + dir_ + ": " + ec.message()};
 }
 
-void PngFrames::retrace_begins(std::uint32_t frame, const VideoState& video) {
+void PngFrames::retrace_begins(std::uint32_t frame, const platform::VideoState& video) {
     if (frame < first_ || frame > last_) return;
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06u.png", frame);
@@ -62,4 +64,4 @@ void PngFrames::retrace_begins(std::uint32_t frame, const VideoState& video) {
     if (!write_indexed_png(dir_ + name, video, error)) throw OutputError{error};
 }
 
-} // namespace md
+} // namespace md::outputs

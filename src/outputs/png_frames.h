@@ -8,18 +8,21 @@
 #include <cstdint>
 #include <string>
 
-namespace md {
-
+namespace md::platform {
 struct VideoState;
+}
+
+namespace md::outputs {
 
 // Writes one 320x200 indexed PNG of `video` to `path`; false with `error` set on failure.
-bool write_indexed_png(const std::string& path, const VideoState& video, std::string& error);
+bool write_indexed_png(const std::string& path, const platform::VideoState& video,
+                       std::string& error);
 
-class PngFrames : public FrameObserver {
+class PngFrames : public platform::FrameObserver {
   public:
     // Frames first..last (inclusive) go to `dir`, which is created if missing.
     PngFrames(std::string dir, std::uint32_t first, std::uint32_t last);
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
   private:
     std::string dir_;
@@ -31,4 +34,4 @@ struct OutputError {
     std::string message;
 };
 
-} // namespace md
+} // namespace md::outputs

@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
-Resampler::Resampler(SampleSink& out, double output_rate, double input_rate, ResamplerPhase phase)
+Resampler::Resampler(platform::SampleSink& out, double output_rate, double input_rate,
+                     ResamplerPhase phase)
     : out_(out) {
     soxr_error_t error = nullptr;
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
@@ -47,4 +48,4 @@ void Resampler::finish() {
     converter_ = nullptr;
 }
 
-} // namespace md
+} // namespace md::outputs

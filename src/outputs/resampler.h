@@ -2,6 +2,7 @@
 // high-quality recipe and passes the result on to another sink. It writes no files itself.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "platform/audio_sink.h"
 
 #include <array>
@@ -9,18 +10,19 @@
 
 struct soxr; // libsoxr's converter
 
-namespace md {
+namespace md::outputs {
 
 // The filter's phase response. Linear: no phase distortion, at the cost of about 15 ms of delay
 // and output in blocks (for files). Minimum: the same magnitude response with little delay and
 // output as steady as the input (for a sound device played live).
 enum class ResamplerPhase { Linear, Minimum };
 
-class Resampler : public SampleSink {
+class Resampler : public platform::SampleSink {
   public:
     // Converts from `input_rate` to `output_rate` into `out`, which must outlive the resampler.
     // Throws std::runtime_error if libsoxr refuses the rates.
-    Resampler(SampleSink& out, double output_rate, double input_rate = 49716.0,
+    Resampler(platform::SampleSink& out, double output_rate,
+              double input_rate = chip::CHIP_FILE_RATE,
               ResamplerPhase phase = ResamplerPhase::Linear);
     ~Resampler() override;
     Resampler(const Resampler&) = delete;
@@ -31,9 +33,9 @@ class Resampler : public SampleSink {
     void finish();
 
   private:
-    SampleSink& out_;
+    platform::SampleSink& out_;
     soxr* converter_ = nullptr;
     std::array<std::int16_t, 4096> buffer_{};
 };
 
-} // namespace md
+} // namespace md::outputs

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace md {
+namespace md::outputs {
 
-RunTrace::RunTrace(const std::string& path, Ports inner) : inner_(inner) {
+RunTrace::RunTrace(const std::string& path, show::Ports inner) : inner_(inner) {
     if (path.empty()) return;
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) throw OutputError{"cannot write trace file " + path + ": " + std::strerror(errno)};
@@ -22,9 +22,9 @@ RunTrace::~RunTrace() {
     if (file_) std::fclose(file_);
 }
 
-Ports RunTrace::ports() {
-    if (log_) return Ports{*vga_, *keyboard_, *dos_, *opl_};
+show::Ports RunTrace::ports() {
+    if (log_) return show::Ports{*vga_, *keyboard_, *dos_, *opl_};
     return inner_;
 }
 
-} // namespace md
+} // namespace md::outputs

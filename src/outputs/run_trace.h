@@ -9,27 +9,27 @@
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::outputs {
 
 class RunTrace {
   public:
     // An empty `path` traces nothing. Throws OutputError when the file cannot be created.
-    RunTrace(const std::string& path, Ports inner);
+    RunTrace(const std::string& path, show::Ports inner);
     ~RunTrace();
     RunTrace(const RunTrace&) = delete;
     RunTrace& operator=(const RunTrace&) = delete;
 
     // The decorators when tracing, else the ports themselves.
-    Ports ports();
+    show::Ports ports();
 
   private:
-    Ports inner_;
+    show::Ports inner_;
     std::FILE* file_ = nullptr;
-    std::optional<TraceLog> log_;
-    std::optional<TracingVga> vga_;
-    std::optional<TracingKeyboard> keyboard_;
-    std::optional<TracingDos> dos_;
-    std::optional<TracingOpl> opl_;
+    std::optional<platform::TraceLog> log_;
+    std::optional<platform::TracingVga> vga_;
+    std::optional<platform::TracingKeyboard> keyboard_;
+    std::optional<platform::TracingDos> dos_;
+    std::optional<platform::TracingOpl> opl_;
 };
 
-} // namespace md
+} // namespace md::outputs

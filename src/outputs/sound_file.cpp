@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 
-namespace md {
+namespace md::outputs {
 namespace {
 
 struct FormatRow {
@@ -116,4 +116,4 @@ void SoundFileWriter::close() {
     }
 }
 
-} // namespace md
+} // namespace md::outputs

@@ -11,7 +11,7 @@
 
 struct sf_private_tag; // libsndfile's handle
 
-namespace md {
+namespace md::outputs {
 
 enum class SoundFormat { Flac, Opus, Ogg, Mp3, Wav };
 
@@ -25,7 +25,7 @@ struct SoundTags {
     std::string title, artist, album, track, date, comment;
 };
 
-class SoundFileWriter : public SampleSink {
+class SoundFileWriter : public platform::SampleSink {
   public:
     // Creates `path` for samples at `rate`; `shown_name` is the name failures give (the final
     // name, when `path` is a temporary one). Throws OutputError when libsndfile cannot.
@@ -53,4 +53,4 @@ class SoundFileWriter : public SampleSink {
     bool failed_ = false;
 };
 
-} // namespace md
+} // namespace md::outputs

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace md {
+namespace md::outputs {
 namespace {
 
 void put_u32(unsigned char* p, std::uint32_t v) {
@@ -172,7 +172,7 @@ void VgmWriter::write_file() {
         put_u32(&h[0x20], static_cast<std::uint32_t>(loop_end_waited_ - loop_waited_));
     }
     put_u32(&h[0x34], VGM_HEADER_BYTES - 0x34);
-    put_u32(&h[0x50], 3579545); // YM3812 clock
+    put_u32(&h[0x50], chip::CHIP_CLOCK_HZ); // the chip's clock
 
     const std::size_t split = looped ? loop_at_ : commands_.size();
     const std::uint8_t end = 0x66;
@@ -199,4 +199,4 @@ void VgmWriter::write_file() {
     file_.commit();
 }
 
-} // namespace md
+} // namespace md::outputs

@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
-
-inline constexpr double CHIP_SAMPLE_RATE = 3579545.0 / 72.0; // 49,715.9 Hz
-inline constexpr std::uint32_t CHIP_FILE_RATE = 49716;       // ... in whole hertz, for files
+namespace md::platform {
 
 class SampleSink {
   public:
@@ -24,4 +21,4 @@ class RegisterSink {
     virtual void register_written(std::uint64_t sample, std::uint8_t reg, std::uint8_t value) = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 // Thrown by exit_program so that the run unwinds to main(), which flushes and closes every output
 // file (trace, PNGs, audio) before the process ends.
@@ -21,4 +21,4 @@ class DosServices {
     [[noreturn]] virtual void exit_program() = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 struct VideoState;
 
@@ -16,4 +16,4 @@ class FrameObserver {
     virtual void retrace_begins(std::uint32_t frame, const VideoState& video) = 0;
 };
 
-} // namespace md
+} // namespace md::platform

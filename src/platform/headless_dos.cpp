@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace md {
+namespace md::platform {
 
 std::uint8_t HeadlessDos::clock_hundredths() {
     if (next_ < scripted_.size()) return scripted_[next_++];
@@ -23,4 +23,4 @@ void HeadlessDos::exit_program() {
     throw ProgramExit{};
 }
 
-} // namespace md
+} // namespace md::platform

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace md {
+namespace md::platform {
 
 class HeadlessDos : public DosServices {
   public:
@@ -26,4 +26,4 @@ class HeadlessDos : public DosServices {
     std::FILE* out_;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -4,7 +4,7 @@
 // in, or at the end of the next one when called during the display period.
 #include "platform/headless_vga.h"
 
-namespace md {
+namespace md::platform {
 
 void HeadlessVga::set_dac_entries(std::uint8_t first, const std::uint8_t* bytes,
                                   std::size_t count) {
@@ -33,4 +33,4 @@ bool HeadlessVga::in_vertical_retrace() {
     return answer;
 }
 
-} // namespace md
+} // namespace md::platform

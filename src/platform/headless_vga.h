@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace md {
+namespace md::platform {
 
 // Thrown at the start of the frame after the last one a run may have (the --frames safety net).
 struct FrameLimitReached {
@@ -43,4 +43,4 @@ class HeadlessVga : public VgaPort {
     bool phase_seen_ = false; // the current phase has been reported to one poll already
 };
 
-} // namespace md
+} // namespace md::platform

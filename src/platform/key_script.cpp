@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -92,4 +92,4 @@ void KeyScript::apply_through(std::uint32_t frame) {
     }
 }
 
-} // namespace md
+} // namespace md::platform

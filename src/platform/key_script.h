@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace md {
+namespace md::platform {
 
 struct KeyEvent {
     enum Action { Press, Release, Tap } action;
@@ -43,4 +43,4 @@ class KeyScript : public FrameObserver {
     std::size_t next_ = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 // One entry of the key queue, as the keyboard service returns it.
 struct KeyRead {
@@ -32,4 +32,4 @@ class KeyboardPort {
     virtual KeyRead read_key() = 0;
 };
 
-} // namespace md
+} // namespace md::platform

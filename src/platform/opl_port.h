@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 class OplPort {
   public:
@@ -21,4 +21,4 @@ class OplPort {
     virtual std::uint8_t opl_status() = 0;
 };
 
-} // namespace md
+} // namespace md::platform

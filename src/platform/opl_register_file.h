@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 class OplRegisterFile : public OplPort {
   public:
@@ -28,4 +28,4 @@ class OplRegisterFile : public OplPort {
     std::array<std::uint8_t, 256> registers_{};
 };
 
-} // namespace md
+} // namespace md::platform

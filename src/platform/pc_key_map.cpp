@@ -2,7 +2,7 @@
 // translation table for normal, Shift, Ctrl and Alt, US layout, extended-only codes dropped).
 #include "platform/pc_key_map.h"
 
-namespace md {
+namespace md::platform {
 namespace {
 
 constexpr PcKeyRow letter(std::uint16_t usage, std::string_view name, std::uint8_t make,
@@ -162,4 +162,4 @@ std::optional<PcStroke> pc_stroke_for_name(std::string_view name, KeyModifiers m
     return std::nullopt;
 }
 
-} // namespace md
+} // namespace md::platform

@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-namespace md {
+namespace md::platform {
 
 // The shift state a stroke is read in.
 struct KeyModifiers {
@@ -50,4 +50,4 @@ PcStroke pc_stroke_of(const PcKeyRow& row, KeyModifiers mods);
 std::optional<PcStroke> pc_stroke_for_usage(std::uint16_t usage, KeyModifiers mods);
 std::optional<PcStroke> pc_stroke_for_name(std::string_view name, KeyModifiers mods);
 
-} // namespace md
+} // namespace md::platform

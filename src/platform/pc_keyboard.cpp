@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 // Queue entries of the keys scripts can name: the keyboard service's character code and the
@@ -75,4 +75,4 @@ void PcKeyboard::advance_frame() {
     frames_to_repeat_ = REPEAT_PERIOD_FRAMES;
 }
 
-} // namespace md
+} // namespace md::platform

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace md {
+namespace md::platform {
 
 // A key the front ends can press: its queue entry (character, scan code) and its make code.
 struct PcKey {
@@ -60,4 +60,4 @@ class PcKeyboard : public KeyboardPort {
     int frames_to_repeat_ = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -1,6 +1,6 @@
 #include "platform/trace.h"
 
-namespace md {
+namespace md::platform {
 
 void TraceLog::line(const std::string& text) {
     std::fputs(text.c_str(), out_);
@@ -109,4 +109,4 @@ std::uint8_t TracingOpl::opl_status() {
     return s;
 }
 
-} // namespace md
+} // namespace md::platform

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-namespace md {
+namespace md::platform {
 
 // Where trace lines go. Owns nothing but a FILE*; flushes as it goes so that a run that ends by
 // any path leaves the file complete.
@@ -90,4 +90,4 @@ std::string hex_bytes(const std::uint8_t* bytes, std::size_t count);
 // Text up to the first '$' with backslash, LF and CR written as \\, \n and \r.
 std::string escape_printed(const char* text);
 
-} // namespace md
+} // namespace md::platform

@@ -7,10 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 200;
+inline constexpr int FRAMES_PER_SECOND = 70; // the mode's refresh: a retrace every 1/70 s
 inline constexpr std::size_t SCREEN_BYTES = 64000;
 inline constexpr std::size_t DAC_BYTES = 768;
 
@@ -35,4 +36,4 @@ class VgaPort {
     virtual std::uint8_t* screen() = 0;
 };
 
-} // namespace md
+} // namespace md::platform

@@ -1,7 +1,7 @@
 // DAC bookkeeping shared by every VgaPort implementation.
 #include "platform/video_state.h"
 
-namespace md {
+namespace md::platform {
 
 void dac_set_index(VideoState& video, std::uint8_t first) {
     video.dac_position = static_cast<std::uint16_t>(first * 3);
@@ -14,4 +14,4 @@ void dac_write(VideoState& video, const std::uint8_t* bytes, std::size_t count) 
     }
 }
 
-} // namespace md
+} // namespace md::platform

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::platform {
 
 struct VideoState {
     std::array<std::uint8_t, SCREEN_BYTES> screen{};
@@ -26,4 +26,4 @@ constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
     return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
-} // namespace md
+} // namespace md::platform

@@ -1,12 +1,13 @@
 // The resampler in front of the device's feed, and the chip's previous sink passed on beside it.
 #include "realtime/device_sound_path.h"
 
-namespace md {
+namespace md::realtime {
 
-// The chip renders 49716 / 70 samples a frame, so the frames and the device meet at 49716 Hz
-// (CHIP_SAMPLE_RATE, 0.1 Hz lower, is the rate of the chip's own clock, which the files carry).
-DeviceSoundPath::DeviceSoundPath(ChipBus& chip, SoundFeed& feed)
-    : chip_(chip), resampler_(feed, feed.rate(), 49716.0, ResamplerPhase::Minimum),
+// The chip renders CHIP_FILE_RATE / 70 samples a frame, so the frames and the device meet at that
+// rate (CHIP_SAMPLE_RATE, 0.1 Hz lower, is the rate of the chip's own clock).
+DeviceSoundPath::DeviceSoundPath(chip::ChipBus& chip, SoundFeed& feed)
+    : chip_(chip),
+      resampler_(feed, feed.rate(), chip::CHIP_FILE_RATE, outputs::ResamplerPhase::Minimum),
       also_(chip.attached_samples()) {
     chip.attach_samples(this);
 }
@@ -20,4 +21,4 @@ void DeviceSoundPath::write_samples(const std::int16_t* samples, std::size_t cou
     if (also_) also_->write_samples(samples, count);
 }
 
-} // namespace md
+} // namespace md::realtime

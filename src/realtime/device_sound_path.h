@@ -8,12 +8,12 @@
 #include "outputs/resampler.h"
 #include "realtime/sound_feed.h"
 
-namespace md {
+namespace md::realtime {
 
-class DeviceSoundPath : public SampleSink {
+class DeviceSoundPath : public platform::SampleSink {
   public:
     // Puts itself in front of `chip`'s sink, and gives the chip that sink back when it goes.
-    DeviceSoundPath(ChipBus& chip, SoundFeed& feed);
+    DeviceSoundPath(chip::ChipBus& chip, SoundFeed& feed);
     ~DeviceSoundPath() override;
     DeviceSoundPath(const DeviceSoundPath&) = delete;
     DeviceSoundPath& operator=(const DeviceSoundPath&) = delete;
@@ -21,9 +21,9 @@ class DeviceSoundPath : public SampleSink {
     void write_samples(const std::int16_t* samples, std::size_t count) override;
 
   private:
-    ChipBus& chip_;
-    Resampler resampler_;
-    SampleSink* also_;
+    chip::ChipBus& chip_;
+    outputs::Resampler resampler_;
+    platform::SampleSink* also_;
 };
 
-} // namespace md
+} // namespace md::realtime

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace md {
+namespace md::realtime {
 
 void pacer_start(FramePacer& pacer, std::int64_t now_ns, double target_lead_s) {
     pacer = FramePacer{};
@@ -45,4 +45,4 @@ void pacer_retrace_begun(FramePacer& pacer, std::int64_t now_ns, std::optional<d
     }
 }
 
-} // namespace md
+} // namespace md::realtime

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace md {
+namespace md::realtime {
 
 class RealtimeOutput {
   public:
@@ -21,13 +21,13 @@ class RealtimeOutput {
     RealtimeOutput(const RealtimeOutput&) = delete;
     RealtimeOutput& operator=(const RealtimeOutput&) = delete;
 
-    VgaPort& vga() { return vga_; }
-    void attach(FrameObserver& observer) { vga_.attach(observer); }
+    platform::VgaPort& vga() { return vga_; }
+    void attach(platform::FrameObserver& observer) { vga_.attach(observer); }
     // Retraces begun so far.
     std::uint32_t frame() const { return vga_.frame(); }
     // Sends `chip`'s samples to the device too, in front of the sink it has (attach that first).
     // The chip must outlive this output.
-    void play(ChipBus& chip);
+    void play(chip::ChipBus& chip);
 
   private:
     SteadyFrameClock clock_;
@@ -36,4 +36,4 @@ class RealtimeOutput {
     std::optional<DeviceSoundPath> path_; // goes before the device it feeds
 };
 
-} // namespace md
+} // namespace md::realtime

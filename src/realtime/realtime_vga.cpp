@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-namespace md {
+namespace md::realtime {
 
 std::int64_t SteadyFrameClock::now_ns() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -40,12 +40,12 @@ void RealtimeVga::set_text_mode() {
 
 void RealtimeVga::set_dac_entries(std::uint8_t first, const std::uint8_t* bytes,
                                   std::size_t count) {
-    dac_set_index(video_, first);
-    dac_write(video_, bytes, count);
+    platform::dac_set_index(video_, first);
+    platform::dac_write(video_, bytes, count);
 }
 
 void RealtimeVga::write_dac_bytes(const std::uint8_t* bytes, std::size_t count) {
-    dac_write(video_, bytes, count);
+    platform::dac_write(video_, bytes, count);
 }
 
 bool RealtimeVga::in_vertical_retrace() {
@@ -80,18 +80,18 @@ void RealtimeVga::cross_edge(std::int64_t now_ns) {
         in_retrace_ = false;
         return;
     }
-    if (frame_limit_ != 0 && frame_ == frame_limit_) throw FrameLimitReached{frame_};
+    if (frame_limit_ != 0 && frame_ == frame_limit_) throw platform::FrameLimitReached{frame_};
     // The retrace ends on time even when it was noticed late: a poll after that finds the display.
     retrace_end_ns_ = pacer_.next_retrace_ns + RETRACE_NS;
     in_retrace_ = true;
     ++frame_;
     if (frame_ == 1) first_retrace_ns_ = now_ns;
     last_retrace_ns_ = now_ns;
-    for (FrameObserver* o : observers_) o->retrace_begins(frame_, video_);
+    for (platform::FrameObserver* o : observers_) o->retrace_begins(frame_, video_);
     // The lead is read once the observers have handed over the frame's sound.
     std::optional<double> lead;
     if (feed_) lead = feed_->frame_done(now_ns, clock_.now_ns());
     pacer_retrace_begun(pacer_, now_ns, lead);
 }
 
-} // namespace md
+} // namespace md::realtime

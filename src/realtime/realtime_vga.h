@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace md {
+namespace md::realtime {
 
 class SoundFeed;
 
@@ -41,7 +41,7 @@ class DisplayModeObserver {
 // The vertical sync of the 70 Hz mode: two lines of 31.47 kHz.
 inline constexpr std::int64_t RETRACE_NS = 63'555;
 
-class RealtimeVga : public VgaPort {
+class RealtimeVga : public platform::VgaPort {
   public:
     // frame_limit: the number of frames the run may have (FrameLimitReached after it); 0: no limit.
     explicit RealtimeVga(FrameClock& clock, std::uint32_t frame_limit = 0)
@@ -54,12 +54,12 @@ class RealtimeVga : public VgaPort {
     bool in_vertical_retrace() override;
     std::uint8_t* screen() override { return video_.screen.data(); }
 
-    void attach(FrameObserver& observer) { observers_.push_back(&observer); }
+    void attach(platform::FrameObserver& observer) { observers_.push_back(&observer); }
     void attach(DisplayModeObserver& observer) { mode_observers_.push_back(&observer); }
     // Paces the frames by what the device consumes; without it, by the clock alone.
     void follow(SoundFeed& feed) { feed_ = &feed; }
 
-    const VideoState& video() const { return video_; }
+    const platform::VideoState& video() const { return video_; }
     std::uint32_t frame() const { return frame_; }
     const FramePacer& pacer() const { return pacer_; }
     // When the first and the latest retrace began (for measuring the frame rate).
@@ -71,8 +71,8 @@ class RealtimeVga : public VgaPort {
     void set_mode(bool graphics);
 
     FrameClock& clock_;
-    VideoState video_;
-    std::vector<FrameObserver*> observers_;
+    platform::VideoState video_;
+    std::vector<platform::FrameObserver*> observers_;
     std::vector<DisplayModeObserver*> mode_observers_;
     SoundFeed* feed_ = nullptr;
     FramePacer pacer_;
@@ -86,4 +86,4 @@ class RealtimeVga : public VgaPort {
     std::int64_t last_retrace_ns_ = 0;
 };
 
-} // namespace md
+} // namespace md::realtime

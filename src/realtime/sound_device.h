@@ -5,7 +5,7 @@
 
 #include "realtime/sound_feed.h"
 
-namespace md {
+namespace md::realtime {
 
 class SoundDevice {
   public:
@@ -16,4 +16,4 @@ class SoundDevice {
     virtual const char* driver() const = 0;
 };
 
-} // namespace md
+} // namespace md::realtime

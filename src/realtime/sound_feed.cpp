@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace md {
+namespace md::realtime {
 
 SoundFeed::SoundFeed(SoundQueue& queue, double rate, std::size_t device_read)
     : queue_(queue), rate_(rate),
@@ -50,4 +50,4 @@ double SoundFeed::frame_done(std::int64_t retrace_ns, std::int64_t now_ns) {
     return lead;
 }
 
-} // namespace md
+} // namespace md::realtime

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::realtime {
 
 inline constexpr double SOUND_MARGIN_S = 0.005;     // slack beyond one frame and one device read
 inline constexpr double SOUND_SKIP_ABOVE_S = 0.015; // this far above the target, catch up at once
@@ -26,7 +26,7 @@ struct SoundFeedStats {
     double lead_min_s = 1e9, lead_max_s = 0; // lead seen at the end of each frame after the first
 };
 
-class SoundFeed : public SampleSink {
+class SoundFeed : public platform::SampleSink {
   public:
     // `rate`: the device's samples a second; `device_read`: the samples it takes at each read.
     SoundFeed(SoundQueue& queue, double rate, std::size_t device_read);
@@ -55,4 +55,4 @@ class SoundFeed : public SampleSink {
     SoundFeedStats stats_;
 };
 
-} // namespace md
+} // namespace md::realtime

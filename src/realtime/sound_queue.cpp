@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::realtime {
 namespace {
 
 constexpr std::size_t MASK = SOUND_QUEUE_CAPACITY - 1;
@@ -58,4 +58,4 @@ double sound_lead_seconds(std::size_t queued, std::size_t last_read_count,
     return (static_cast<double>(queued) + std::max(playing, 0.0)) / rate;
 }
 
-} // namespace md
+} // namespace md::realtime

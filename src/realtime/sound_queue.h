@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::realtime {
 
 inline constexpr std::size_t SOUND_QUEUE_CAPACITY = 16384; // samples; a power of two
 
@@ -56,4 +56,4 @@ class SoundQueue {
 double sound_lead_seconds(std::size_t queued, std::size_t last_read_count,
                           std::int64_t ns_since_read, double rate);
 
-} // namespace md
+} // namespace md::realtime

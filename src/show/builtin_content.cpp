@@ -5,7 +5,7 @@
 #include "res/resources.h"
 #include "res/tunes.h"
 
-namespace md {
+namespace md::show {
 
 const ShowContent& builtin_show_content() {
     static const ShowContent content = [] {
@@ -35,7 +35,7 @@ const ShowContent& builtin_show_content() {
             .tune_modules = {},
             .tick_rate_pairs = {},
         };
-        for (int i = 0; i < TUNE_COUNT; ++i) {
+        for (int i = 0; i < res::TUNE_COUNT; ++i) {
             built.tune_modules[i] = res::TUNE_MODULES[i];
             built.tick_rate_pairs[i] = {res::TICK_RATE_PAIRS[i][0], res::TICK_RATE_PAIRS[i][1]};
         }
@@ -44,4 +44,4 @@ const ShowContent& builtin_show_content() {
     return content;
 }
 
-} // namespace md
+} // namespace md::show

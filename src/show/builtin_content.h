@@ -3,8 +3,8 @@
 
 #include "show/show_content.h"
 
-namespace md {
+namespace md::show {
 
 const ShowContent& builtin_show_content();
 
-} // namespace md
+} // namespace md::show

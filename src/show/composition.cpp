@@ -1,7 +1,7 @@
 // choose_slogan, draw_slogan and compose_menu_picture.
 #include "show/composition.h"
 
-namespace md {
+namespace md::show {
 
 namespace {
 constexpr std::uint8_t SLOGAN_CHOICES = 12;
@@ -20,27 +20,28 @@ std::uint8_t choose_slogan(Show& show) {
 }
 
 void draw_slogan(Show& show, std::uint8_t index) {
-    const ImageView pixels =
-        raw_image_pixels(std::span<std::uint8_t, RAW_IMAGE_BYTES>(show.end_picture));
+    const gfx::ImageView pixels =
+        gfx::raw_image_pixels(std::span<std::uint8_t, gfx::RAW_IMAGE_BYTES>(show.end_picture));
     const std::uint8_t* line1 = show.content.slogans.data() + SLOGAN_BYTES * index;
     const std::uint8_t* line2 =
-        draw_text(pixels, pixels, show.text_font, line1, SLOGAN_LINE1_OFFSET);
-    draw_text(pixels, pixels, show.text_font, line2, SLOGAN_LINE2_OFFSET);
+        gfx::draw_text(pixels, pixels, show.text_font, line1, SLOGAN_LINE1_OFFSET);
+    gfx::draw_text(pixels, pixels, show.text_font, line2, SLOGAN_LINE2_OFFSET);
 }
 
 void compose_menu_picture(Show& show) {
-    SavedRect unused;
-    draw_sprite(show.menu_picture, show.top_sprite, TOP_SPRITE_X, TOP_SPRITE_Y, DRAW_OVER_ALL,
-                unused);
-    draw_sprite(show.menu_picture, show.right_sprite, RIGHT_SPRITE_X, RIGHT_SPRITE_Y, DRAW_OVER_ALL,
-                unused);
+    gfx::SavedRect unused;
+    gfx::draw_sprite(show.menu_picture, show.top_sprite, TOP_SPRITE_X, TOP_SPRITE_Y,
+                     gfx::DRAW_OVER_ALL, unused);
+    gfx::draw_sprite(show.menu_picture, show.right_sprite, RIGHT_SPRITE_X, RIGHT_SPRITE_Y,
+                     gfx::DRAW_OVER_ALL, unused);
     const std::uint8_t* entry = show.content.title_table.data();
     const std::uint16_t count = read_word(entry);
     entry += 2;
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t offset = read_word(entry);
-        entry = draw_text(show.menu_picture, show.menu_picture, show.text_font, entry + 2, offset);
+        entry =
+            gfx::draw_text(show.menu_picture, show.menu_picture, show.text_font, entry + 2, offset);
     }
 }
 
-} // namespace md
+} // namespace md::show

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 inline constexpr std::uint16_t SLOGAN_LINE1_OFFSET = 43220; // row 135, column 20
 inline constexpr std::uint16_t SLOGAN_LINE2_OFFSET = 46420; // row 145, column 20
@@ -21,4 +21,4 @@ void draw_slogan(Show& show, std::uint8_t index);
 // Draws the two large sprites, then the titles of the title table, into the menu picture.
 void compose_menu_picture(Show& show);
 
-} // namespace md
+} // namespace md::show

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 inline constexpr std::uint16_t COLLAPSE_LIMIT = 11200;
 inline constexpr std::uint8_t LINE_COLOUR = 255;
@@ -19,4 +19,4 @@ void present_exit_frame(Show& show);
 // The end picture's 280 frames, fading in from white; ends in quit_show.
 [[noreturn]] void run_end_picture(Show& show);
 
-} // namespace md
+} // namespace md::show

@@ -5,7 +5,7 @@
 #include "music/player_clock.h"
 #include "show/program_frame.h"
 
-namespace md {
+namespace md::show {
 
 namespace {
 
@@ -22,29 +22,29 @@ void escape_test(Show& show) {
 } // namespace
 
 void run_intro(Show& show) {
-    VgaPort& vga = show.ports.vga;
+    platform::VgaPort& vga = show.ports.vga;
     const std::uint8_t* start = show.content.start_palette.data();
     const std::uint8_t* menu = show.palettes.menu_palette.data();
 
     for (int frame = 0; frame < INTRO_FOREGROUND_FRAMES; ++frame) {
         const auto step = static_cast<std::uint16_t>(FOREGROUND_STEP * frame);
-        fade_palette(vga, FOREGROUND_FIRST_ENTRY, FOREGROUND_BYTES, step, start + FOREGROUND_START,
-                     menu + FOREGROUND_START);
-        player_clock_frame(show.player);
+        gfx::fade_palette(vga, FOREGROUND_FIRST_ENTRY, FOREGROUND_BYTES, step,
+                          start + FOREGROUND_START, menu + FOREGROUND_START);
+        music::player_clock_frame(show.player);
         wait_retrace(vga);
         escape_test(show);
     }
     for (int frame = 0; frame < INTRO_BACKGROUND_FRAMES; ++frame) {
         show.state.intro_fade_step += BACKGROUND_STEP;
-        fade_palette(vga, 0, COLOUR_SET_BYTES, show.state.intro_fade_step, start, menu);
-        player_clock_frame(show.player);
+        gfx::fade_palette(vga, 0, gfx::COLOUR_SET_BYTES, show.state.intro_fade_step, start, menu);
+        music::player_clock_frame(show.player);
         wait_retrace(vga);
         escape_test(show);
         drop_banner_step(show);
     }
     for (int frame = 0; frame < INTRO_SETTLE_FRAMES; ++frame) {
         wait_retrace(vga);
-        player_clock_frame(show.player);
+        music::player_clock_frame(show.player);
         escape_test(show);
         drop_banner_step(show);
     }
@@ -52,8 +52,8 @@ void run_intro(Show& show) {
 
 void drop_banner_step(Show& show) {
     ShowState& s = show.state;
-    present_frame(show.ports.vga, show.back_buffer);
-    restore_rect(show.back_buffer, show.menu_picture, s.banner_rect);
+    gfx::present_frame(show.ports.vga, show.back_buffer);
+    gfx::restore_rect(show.back_buffer, show.menu_picture, s.banner_rect);
     s.banner_speed += BANNER_GRAVITY;
     s.banner_position += static_cast<std::uint32_t>(s.banner_speed);
     if (s.banner_position > BANNER_FLOOR) {
@@ -61,10 +61,10 @@ void drop_banner_step(Show& show) {
         s.banner_speed = -(3 * s.banner_speed / 4);
         s.banner_position = BANNER_FLOOR;
     }
-    const auto y = static_cast<std::int16_t>(static_cast<int>(s.banner_position >> BANNER_SHIFT) -
-                                             BANNER_LIFT);
-    draw_sprite(show.back_buffer, show.banner_sprite, BANNER_COLUMN, y, DRAW_OVER_ALL,
-                s.banner_rect);
+    const auto y = static_cast<std::int16_t>(
+        static_cast<int>(s.banner_position >> gfx::BANNER_SHIFT) - BANNER_LIFT);
+    gfx::draw_sprite(show.back_buffer, show.banner_sprite, BANNER_COLUMN, y, gfx::DRAW_OVER_ALL,
+                     s.banner_rect);
 }
 
-} // namespace md
+} // namespace md::show

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 inline constexpr int INTRO_FOREGROUND_FRAMES = 64;
 inline constexpr int INTRO_BACKGROUND_FRAMES = 127;
@@ -24,4 +24,4 @@ void run_intro(Show& show);
 // (three quarters of the speed back up), draw.
 void drop_banner_step(Show& show);
 
-} // namespace md
+} // namespace md::show

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 inline constexpr std::uint16_t ESCAPE_POLL_OFFSET = 5000;
 inline constexpr std::uint8_t LAST_TUNE = 8;
@@ -23,4 +23,4 @@ void switch_tune(Show& show);
 // Escape: starts the exit transition, once.
 void begin_exit(Show& show);
 
-} // namespace md
+} // namespace md::show

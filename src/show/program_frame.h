@@ -4,13 +4,13 @@
 
 #include "show/show_state.h"
 
-namespace md {
+namespace md::show {
 
 // Returns once per display frame, at the end of a vertical retrace: called during a retrace it
 // returns when that retrace ends, called during the display period at the end of the next one.
-void wait_retrace(VgaPort& vga);
+void wait_retrace(platform::VgaPort& vga);
 
 // True while the keyboard's last scan code is Escape's make code.
-bool escape_held(KeyboardPort& keyboard);
+bool escape_held(platform::KeyboardPort& keyboard);
 
-} // namespace md
+} // namespace md::show

@@ -11,24 +11,24 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::show {
 
 void ShowFrame::frame() {
     wait_retrace(show_.ports.vga);
-    player_clock_frame(show_.player);
+    music::player_clock_frame(show_.player);
 }
 
 Show::Show(Ports ports_in, const ShowContent& content_in)
-    : ports(ports_in), content(content_in), scroller(make_scroller(content_in.scroll_image)),
-      top_sprite(sprite_from_bytes(content_in.top_sprite)),
-      right_sprite(sprite_from_bytes(content_in.right_sprite)),
-      banner_sprite(sprite_from_bytes(content_in.banner_sprite)),
-      left_arrow(sprite_from_bytes(content_in.left_arrow_sprite)),
-      right_arrow(sprite_from_bytes(content_in.right_arrow_sprite)),
-      rising_sprites{sprite_from_bytes(content_in.rising_sprites[0]),
-                     sprite_from_bytes(content_in.rising_sprites[1]),
-                     sprite_from_bytes(content_in.rising_sprites[2]),
-                     sprite_from_bytes(content_in.rising_sprites[3])},
+    : ports(ports_in), content(content_in), scroller(gfx::make_scroller(content_in.scroll_image)),
+      top_sprite(gfx::sprite_from_bytes(content_in.top_sprite)),
+      right_sprite(gfx::sprite_from_bytes(content_in.right_sprite)),
+      banner_sprite(gfx::sprite_from_bytes(content_in.banner_sprite)),
+      left_arrow(gfx::sprite_from_bytes(content_in.left_arrow_sprite)),
+      right_arrow(gfx::sprite_from_bytes(content_in.right_arrow_sprite)),
+      rising_sprites{gfx::sprite_from_bytes(content_in.rising_sprites[0]),
+                     gfx::sprite_from_bytes(content_in.rising_sprites[1]),
+                     gfx::sprite_from_bytes(content_in.rising_sprites[2]),
+                     gfx::sprite_from_bytes(content_in.rising_sprites[3])},
       text_font{content_in.glyph_map, content_in.text_font},
       scroll_font{content_in.glyph_map, content_in.scroll_font}, player{&ports_in.opl} {
     std::copy(content.menu_picture.begin(), content.menu_picture.end(), menu_picture.begin());
@@ -36,40 +36,40 @@ Show::Show(Ports ports_in, const ShowContent& content_in)
     std::copy(content.menu_palette.begin(), content.menu_palette.end(),
               palettes.menu_palette.begin());
     std::copy(content.glow_ramp.begin(), content.glow_ramp.end(), palettes.glow_ramp.begin());
-    for (int i = 0; i < TUNE_COUNT; ++i) bind_tune(tunes[i], content.tune_modules[i]);
+    for (int i = 0; i < res::TUNE_COUNT; ++i) music::bind_tune(tunes[i], content.tune_modules[i]);
 }
 
 void start_up(Show& show) {
-    VgaPort& vga = show.ports.vga;
+    platform::VgaPort& vga = show.ports.vga;
     draw_slogan(show, choose_slogan(show));
     vga.set_graphics_mode();
-    vga.set_dac_entries(0, show.content.start_palette.data(), PALETTE_BYTES);
-    mask_stored_palettes(show.palettes);
-    build_sine_table(show.sine_table);
-    init_rising_objects(show.rising, show.content.random_x);
+    vga.set_dac_entries(0, show.content.start_palette.data(), gfx::PALETTE_BYTES);
+    gfx::mask_stored_palettes(show.palettes);
+    gfx::build_sine_table(show.sine_table);
+    gfx::init_rising_objects(show.rising, show.content.random_x);
     compose_menu_picture(show);
     show.back_buffer = show.menu_picture;
     show.player.active_rate_pair = show.content.tick_rate_pairs[0];
     show.player.tick_countdown = show.player.active_rate_pair.a;
-    start_tune(show.player, show.tunes[0]);
-    present_frame(vga, show.back_buffer);
+    music::start_tune(show.player, show.tunes[0]);
+    gfx::present_frame(vga, show.back_buffer);
 }
 
 void run_show(Show& show) {
     start_up(show);
     run_intro(show);
-    white_flash(show.palettes, show.ports.vga, show.frame_step);
+    gfx::white_flash(show.palettes, show.ports.vga, show.frame_step);
     while (menu_frame(show)) {
     }
     run_end_picture(show);
 }
 
 void quit_show(Show& show) {
-    player_stop(show.player);
+    music::player_stop(show.player);
     show.ports.vga.set_text_mode();
     show.ports.dos.print_text(show.content.sign_off);
     show.ports.dos.exit_program();
-    throw ProgramExit{}; // not reached: exit_program does not return
+    throw platform::ProgramExit{}; // not reached: exit_program does not return
 }
 
-} // namespace md
+} // namespace md::show

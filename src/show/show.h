@@ -19,12 +19,12 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 struct Show;
 
 // One displayed frame with the music going, for white_flash: wait_retrace, player_clock_frame.
-class ShowFrame : public FrameTicker {
+class ShowFrame : public gfx::FrameTicker {
   public:
     explicit ShowFrame(Show& show) : show_(show) {}
     void frame() override;
@@ -43,22 +43,22 @@ struct Show {
     const ShowContent& content;
     ShowState state;
 
-    Image menu_picture;                                    // MENU_PICTURE, composed at start-up
-    Image back_buffer{};                                   // where each menu frame is composed
-    std::array<std::uint8_t, RAW_IMAGE_BYTES> end_picture; // END_PICTURE, the slogan drawn in
-    PaletteState palettes;
-    SineTable sine_table{};
-    ScrollerState scroller;
-    RisingState rising;
-    ArrowState arrows;
-    ColourCycle cycle;
+    gfx::Image menu_picture;  // MENU_PICTURE, composed at start-up
+    gfx::Image back_buffer{}; // where each menu frame is composed
+    std::array<std::uint8_t, gfx::RAW_IMAGE_BYTES> end_picture; // END_PICTURE, the slogan drawn in
+    gfx::PaletteState palettes;
+    gfx::SineTable sine_table{};
+    gfx::ScrollerState scroller;
+    gfx::RisingState rising;
+    gfx::ArrowState arrows;
+    gfx::ColourCycle cycle;
 
-    Sprite top_sprite, right_sprite, banner_sprite, left_arrow, right_arrow;
-    RisingSprites rising_sprites;
-    Font text_font, scroll_font;
+    gfx::Sprite top_sprite, right_sprite, banner_sprite, left_arrow, right_arrow;
+    gfx::RisingSprites rising_sprites;
+    gfx::Font text_font, scroll_font;
 
-    Player player;
-    std::array<TuneBlock, TUNE_COUNT> tunes{};
+    music::Player player;
+    std::array<music::TuneBlock, res::TUNE_COUNT> tunes{};
     ShowFrame frame_step{*this};
 };
 
@@ -72,4 +72,4 @@ void start_up(Show& show);
 // Silences the chip, back to text mode, prints the sign-off and ends the program.
 [[noreturn]] void quit_show(Show& show);
 
-} // namespace md
+} // namespace md::show

@@ -10,14 +10,14 @@
 
 #include <cstdint>
 
-namespace md {
+namespace md::show {
 
 // The four platform interfaces, as handed in by a front end.
 struct Ports {
-    VgaPort& vga;
-    KeyboardPort& keyboard;
-    DosServices& dos;
-    OplPort& opl;
+    platform::VgaPort& vga;
+    platform::KeyboardPort& keyboard;
+    platform::DosServices& dos;
+    platform::OplPort& opl;
 };
 
 // The presentation flow's own state, with the values it starts with.
@@ -32,7 +32,7 @@ struct ShowState {
     std::uint16_t intro_fade_step = 0; // the intro's fade of colours 0..15
     std::uint32_t banner_position = 0; // 1/256 row
     std::int32_t banner_speed = 0;     // 1/256 row per frame
-    SavedRect banner_rect;             // the banner's last drawing
+    gfx::SavedRect banner_rect;        // the banner's last drawing
 };
 
-} // namespace md
+} // namespace md::show

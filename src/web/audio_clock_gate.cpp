@@ -4,9 +4,9 @@
 #include "web/page_bridge.h"
 #include "web/page_sound.h"
 
-namespace md {
+namespace md::web {
 
-void AudioClockGate::retrace_begins(std::uint32_t frame, const VideoState&) {
+void AudioClockGate::retrace_begins(std::uint32_t frame, const platform::VideoState&) {
     if (frame == 1) return; // the first picture stands until the start gesture
     if (frame == 2) page_wait_for_start();
     for (;;) {
@@ -23,4 +23,4 @@ void AudioClockGate::retrace_begins(std::uint32_t frame, const VideoState&) {
     }
 }
 
-} // namespace md
+} // namespace md::web

@@ -5,23 +5,24 @@
 #pragma once
 
 #include "platform/frame_observer.h"
+#include "platform/vga_port.h"
 
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
 class PageSound;
 
 inline constexpr double SOUND_AHEAD_S = 0.100;
 // This far behind (the tab was hidden, the machine stalled), the stream skips what it missed and
 // the frames carry on from now instead of rushing to catch up.
-inline constexpr double STALL_S = 3.0 / 70.0;
+inline constexpr double STALL_S = 3.0 / platform::FRAMES_PER_SECOND;
 
-class AudioClockGate : public FrameObserver {
+class AudioClockGate : public platform::FrameObserver {
   public:
     explicit AudioClockGate(PageSound& sound) : sound_(sound) {}
     // Attached first: the frame begins only when its time has come.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
     std::uint32_t stalls() const { return stalls_; }
 
@@ -30,4 +31,4 @@ class AudioClockGate : public FrameObserver {
     std::uint32_t stalls_ = 0;
 };
 
-} // namespace md
+} // namespace md::web

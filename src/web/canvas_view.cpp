@@ -4,22 +4,22 @@
 #include "platform/video_state.h"
 #include "web/page_bridge.h"
 
-namespace md {
+namespace md::web {
 
-std::uint32_t frame_hash(const VideoState& video) {
+std::uint32_t frame_hash(const platform::VideoState& video) {
     std::uint32_t h = 2166136261u;
     for (const std::uint8_t b : video.screen) h = (h ^ b) * 16777619u;
     for (const std::uint8_t b : video.dac) h = (h ^ b) * 16777619u;
     return h;
 }
 
-void CanvasView::retrace_begins(std::uint32_t frame, const VideoState& video) {
+void CanvasView::retrace_begins(std::uint32_t frame, const platform::VideoState& video) {
     if (!video.graphics_mode) return;
     std::array<std::uint8_t, 256 * 4> colours{};
     for (int i = 0; i < 256; ++i) {
-        colours[i * 4] = dac_to_8bit(video.dac[i * 3]);
-        colours[i * 4 + 1] = dac_to_8bit(video.dac[i * 3 + 1]);
-        colours[i * 4 + 2] = dac_to_8bit(video.dac[i * 3 + 2]);
+        colours[i * 4] = platform::dac_to_8bit(video.dac[i * 3]);
+        colours[i * 4 + 1] = platform::dac_to_8bit(video.dac[i * 3 + 1]);
+        colours[i * 4 + 2] = platform::dac_to_8bit(video.dac[i * 3 + 2]);
         colours[i * 4 + 3] = 255;
     }
     std::uint8_t* out = rgba_.data();
@@ -34,4 +34,4 @@ void CanvasView::retrace_begins(std::uint32_t frame, const VideoState& video) {
     page_present(frame, frame_hash(video), rgba_.data());
 }
 
-} // namespace md
+} // namespace md::web

@@ -9,20 +9,20 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
 struct VideoState;
 
 // FNV-1a (32 bits) over the 64,000 Screen bytes, then the 768 DAC bytes (6-bit values): the hash
 // the browser tests compare with the native run's frames.
-std::uint32_t frame_hash(const VideoState& video);
+std::uint32_t frame_hash(const platform::VideoState& video);
 
-class CanvasView : public FrameObserver {
+class CanvasView : public platform::FrameObserver {
   public:
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
   private:
-    std::array<std::uint8_t, SCREEN_BYTES * 4> rgba_{};
+    std::array<std::uint8_t, platform::SCREEN_BYTES * 4> rgba_{};
 };
 
-} // namespace md
+} // namespace md::web

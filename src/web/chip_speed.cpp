@@ -4,6 +4,7 @@
 #include "chip/chip_bus.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "platform/vga_port.h"
 #include "platform/video_state.h"
 #include "show/builtin_content.h"
 
@@ -11,10 +12,10 @@
 
 #include <memory>
 
-namespace md {
+namespace md::web {
 namespace {
 
-struct DiscardingSink : SampleSink {
+struct DiscardingSink : platform::SampleSink {
     std::uint64_t samples = 0;
     void write_samples(const std::int16_t*, std::size_t count) override { samples += count; }
 };
@@ -22,26 +23,26 @@ struct DiscardingSink : SampleSink {
 } // namespace
 
 double measure_chip_speed(int tune, double seconds) {
-    const ShowContent& content = builtin_show_content();
-    const auto bus = std::make_unique<ChipBus>();
+    const show::ShowContent& content = show::builtin_show_content();
+    const auto bus = std::make_unique<chip::ChipBus>();
     DiscardingSink sink;
     bus->attach_samples(&sink);
-    const auto video = std::make_unique<VideoState>();
-    Player player{bus.get()};
-    TuneBlock block;
-    bind_tune(block, content.tune_modules[tune]);
+    const auto video = std::make_unique<platform::VideoState>();
+    music::Player player{bus.get()};
+    music::TuneBlock block;
+    music::bind_tune(block, content.tune_modules[tune]);
     player.active_rate_pair = content.tick_rate_pairs[tune];
     player.tick_countdown = player.active_rate_pair.a;
-    start_tune(player, block);
-    const auto frames = static_cast<std::uint32_t>(seconds * 70);
+    music::start_tune(player, block);
+    const auto frames = static_cast<std::uint32_t>(seconds * platform::FRAMES_PER_SECOND);
     const double start_ms = emscripten_get_now();
     for (std::uint32_t f = 1; f <= frames; ++f) {
         bus->retrace_begins(f, *video);
-        player_clock_frame(player);
+        music::player_clock_frame(player);
     }
     bus->retrace_begins(frames + 1, *video);
     const double elapsed_s = (emscripten_get_now() - start_ms) / 1000.0;
-    return (static_cast<double>(sink.samples) / 49716.0) / elapsed_s;
+    return (static_cast<double>(sink.samples) / chip::CHIP_FILE_RATE) / elapsed_s;
 }
 
-} // namespace md
+} // namespace md::web

@@ -3,10 +3,10 @@
 // (the page with ?bench=chip); the show never calls it.
 #pragma once
 
-namespace md {
+namespace md::web {
 
 // Plays built-in tune `tune` (0..8) for `seconds` of music; returns the music's seconds per
 // second of work (times real time).
 double measure_chip_speed(int tune, double seconds);
 
-} // namespace md
+} // namespace md::web

@@ -37,7 +37,7 @@ EM_JS(void, js_report, (const char* name, double value), {
 });
 // clang-format on
 
-namespace md {
+namespace md::web {
 
 bool page_parameter(const char* name, std::string& value) {
     const int n = js_parameter(name, nullptr, 0);
@@ -96,4 +96,4 @@ void page_report(const char* name, double value) {
     js_report(name, value);
 }
 
-} // namespace md
+} // namespace md::web

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace md {
+namespace md::web {
 
 // The value of the page's URL parameter `name`, or nothing when it is absent.
 bool page_parameter(const char* name, std::string& value);
@@ -38,4 +38,4 @@ void page_show_ended(bool text_mode, const char* error);
 // One measured figure for the page's test hook.
 void page_report(const char* name, double value);
 
-} // namespace md
+} // namespace md::web

@@ -4,13 +4,13 @@
 #include "platform/pc_key_map.h"
 #include "web/page_bridge.h"
 
-namespace md {
+namespace md::web {
 
-void PageKeys::retrace_begins(std::uint32_t frame, const VideoState&) {
+void PageKeys::retrace_begins(std::uint32_t frame, const platform::VideoState&) {
     PageKeyEvent e{};
     while (page_next_key(e)) {
-        const KeyModifiers mods{e.shift, e.ctrl, e.alt, e.caps_lock, e.num_lock};
-        const auto stroke = pc_stroke_for_name(e.name, mods);
+        const platform::KeyModifiers mods{e.shift, e.ctrl, e.alt, e.caps_lock, e.num_lock};
+        const auto stroke = platform::pc_stroke_for_name(e.name, mods);
         if (!stroke) continue;
         if (!e.down) {
             if (!down_[stroke->make]) continue;
@@ -26,4 +26,4 @@ void PageKeys::retrace_begins(std::uint32_t frame, const VideoState&) {
     }
 }
 
-} // namespace md
+} // namespace md::web

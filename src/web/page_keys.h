@@ -10,17 +10,17 @@
 #include <bitset>
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
-class PageKeys : public FrameObserver {
+class PageKeys : public platform::FrameObserver {
   public:
-    explicit PageKeys(PcKeyboard& keyboard) : keyboard_(keyboard) {}
+    explicit PageKeys(platform::PcKeyboard& keyboard) : keyboard_(keyboard) {}
     // Attached after the key script: a scripted key repeats first, then the page's keys come in.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
   private:
-    PcKeyboard& keyboard_;
+    platform::PcKeyboard& keyboard_;
     std::bitset<256> down_; // make codes whose press went to the keyboard
 };
 
-} // namespace md
+} // namespace md::web

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-namespace md {
+namespace md::web {
 
-PageRig::PageRig(std::vector<KeyEvent> events, std::vector<std::uint8_t> hundredths,
+PageRig::PageRig(std::vector<platform::KeyEvent> events, std::vector<std::uint8_t> hundredths,
                  double audio_rate)
     : dos(std::move(hundredths), stdout), sound(audio_rate), script(keyboard, std::move(events)) {
     // The wait first; then the picture as the retrace found it, the chip's samples for the frame
@@ -20,4 +20,4 @@ PageRig::PageRig(std::vector<KeyEvent> events, std::vector<std::uint8_t> hundred
     script.start();
 }
 
-} // namespace md
+} // namespace md::web

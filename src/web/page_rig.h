@@ -17,25 +17,26 @@
 #include <cstdint>
 #include <vector>
 
-namespace md {
+namespace md::web {
 
 struct PageRig {
     // `events`: a parsed key script; `hundredths`: the first time-of-day reads.
-    PageRig(std::vector<KeyEvent> events, std::vector<std::uint8_t> hundredths, double audio_rate);
+    PageRig(std::vector<platform::KeyEvent> events, std::vector<std::uint8_t> hundredths,
+            double audio_rate);
     PageRig(const PageRig&) = delete;
     PageRig& operator=(const PageRig&) = delete;
 
-    Ports ports() { return Ports{vga, keyboard, dos, chip}; }
+    show::Ports ports() { return show::Ports{vga, keyboard, dos, chip}; }
 
-    HeadlessVga vga;
-    PcKeyboard keyboard;
-    HeadlessDos dos;
-    ChipBus chip;
+    platform::HeadlessVga vga;
+    platform::PcKeyboard keyboard;
+    platform::HeadlessDos dos;
+    chip::ChipBus chip;
     PageSound sound;
     AudioClockGate gate{sound};
     CanvasView canvas;
-    KeyScript script;
+    platform::KeyScript script;
     PageKeys keys{keyboard};
 };
 
-} // namespace md
+} // namespace md::web

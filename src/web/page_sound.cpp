@@ -3,13 +3,15 @@
 
 #include "web/page_bridge.h"
 
+#include "chip/chip_clock.h"
+
 #include <cmath>
 
-namespace md {
+namespace md::web {
 
 PageSound::PageSound(double output_rate) : rate_(output_rate) {
     // The frames and the output meet at 49716 Hz: the chip renders 49716 / 70 samples a frame.
-    sinc_init(resampler_, 49716.0, output_rate);
+    sinc_init(resampler_, chip::CHIP_FILE_RATE, output_rate);
 }
 
 void PageSound::write_samples(const std::int16_t* samples, std::size_t count) {
@@ -17,7 +19,7 @@ void PageSound::write_samples(const std::int16_t* samples, std::size_t count) {
                            pending_.size() - count_);
 }
 
-void PageSound::retrace_begins(std::uint32_t, const VideoState&) {
+void PageSound::retrace_begins(std::uint32_t, const platform::VideoState&) {
     if (count_ == 0) return;
     page_post_sound(pending_.data(), count_, position_);
     position_ += count_;
@@ -29,4 +31,4 @@ void PageSound::skip_to(double seconds) {
     if (target > position_) position_ = target;
 }
 
-} // namespace md
+} // namespace md::web

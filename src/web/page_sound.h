@@ -10,16 +10,16 @@
 #include <array>
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
-class PageSound : public SampleSink, public FrameObserver {
+class PageSound : public platform::SampleSink, public platform::FrameObserver {
   public:
     explicit PageSound(double output_rate);
 
     // The chip's samples (at 49,716 Hz), kept until the frame is handed over.
     void write_samples(const std::int16_t* samples, std::size_t count) override;
     // Attached after the chip: hands the frame's sound to the page.
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
     // Seconds of stream handed over so far.
     double stream_s() const { return static_cast<double>(position_) / rate_; }
@@ -35,4 +35,4 @@ class PageSound : public SampleSink, public FrameObserver {
     std::uint64_t position_ = 0;
 };
 
-} // namespace md
+} // namespace md::web

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace md {
+namespace md::web {
 
 void sinc_init(SincResampler& r, double input_rate, double output_rate) {
     r = SincResampler{};
@@ -61,4 +61,4 @@ std::size_t sinc_process(SincResampler& r, const std::int16_t* in, std::size_t c
     return made;
 }
 
-} // namespace md
+} // namespace md::web

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace md {
+namespace md::web {
 
 inline constexpr int SINC_HALF_TAPS = 16; // taps each side of the output instant
 inline constexpr int SINC_PHASES = 256;   // fractional positions in the coefficient table
@@ -29,4 +29,4 @@ void sinc_init(SincResampler& r, double input_rate, double output_rate);
 std::size_t sinc_process(SincResampler& r, const std::int16_t* in, std::size_t count, float* out,
                          std::size_t capacity);
 
-} // namespace md
+} // namespace md::web

@@ -36,11 +36,11 @@ std::string parse_hundredths(std::string_view text, std::vector<std::uint8_t>& o
 
 int run_bench(const std::string& what) {
     if (what != "chip") {
-        page_show_ended(false, ("bench: unknown measurement '" + what + "'").c_str());
+        md::web::page_show_ended(false, ("bench: unknown measurement '" + what + "'").c_str());
         return 1;
     }
-    page_report("chipSpeed", measure_chip_speed(0, 120.0));
-    page_show_ended(false, nullptr);
+    md::web::page_report("chipSpeed", md::web::measure_chip_speed(0, 120.0));
+    md::web::page_show_ended(false, nullptr);
     return 0;
 }
 
@@ -48,33 +48,34 @@ int run_bench(const std::string& what) {
 
 int main() {
     std::string bench;
-    if (page_parameter("bench", bench)) return run_bench(bench);
+    if (md::web::page_parameter("bench", bench)) return run_bench(bench);
 
     std::string input, hundredths_text;
-    KeyScriptParse script;
-    if (page_parameter("input", input)) {
-        script = parse_key_script(input);
+    md::platform::KeyScriptParse script;
+    if (md::web::page_parameter("input", input)) {
+        script = md::platform::parse_key_script(input);
         if (!script.error.empty()) {
-            page_show_ended(false, ("input: " + script.error).c_str());
+            md::web::page_show_ended(false, ("input: " + script.error).c_str());
             return 1;
         }
     }
     std::vector<std::uint8_t> hundredths;
-    if (page_parameter("hundredths", hundredths_text)) {
+    if (md::web::page_parameter("hundredths", hundredths_text)) {
         const std::string error = parse_hundredths(hundredths_text, hundredths);
         if (!error.empty()) {
-            page_show_ended(false, error.c_str());
+            md::web::page_show_ended(false, error.c_str());
             return 1;
         }
     }
 
-    const auto rig = std::make_unique<PageRig>(std::move(script.events), std::move(hundredths),
-                                               page_audio_rate());
-    const auto show = std::make_unique<Show>(rig->ports(), builtin_show_content());
+    const auto rig = std::make_unique<md::web::PageRig>(
+        std::move(script.events), std::move(hundredths), md::web::page_audio_rate());
+    const auto show =
+        std::make_unique<md::show::Show>(rig->ports(), md::show::builtin_show_content());
     try {
-        run_show(*show);
-    } catch (const ProgramExit&) {
+        md::show::run_show(*show);
+    } catch (const md::platform::ProgramExit&) {
     }
-    page_show_ended(!rig->vga.video().graphics_mode, nullptr);
+    md::web::page_show_ended(!rig->vga.video().graphics_mode, nullptr);
     return 0;
 }

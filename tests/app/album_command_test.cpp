@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace md {
+namespace md::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ AlbumRun album(const std::vector<std::string>& args) {
 std::uint64_t album_frames(int tune, int loops, double fade) {
     std::string error;
     const auto src = load_module_source(std::to_string(tune), error);
-    const SongLoop loop = song_loop(src->bytes, src->rate);
+    const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
     return loop.loop_frame - 1 + loops * (loop.return_frame - loop.loop_frame) +
            static_cast<std::uint64_t>(fade * 70);
 }
@@ -179,8 +179,15 @@ TEST(Album, AFolderThatCannotBeMadeIsOneLineAndStatusOne) {
 
 TEST(Album, CtrlCStopsAndLeavesNoFileUnderItsFinalName) {
     const fs::path dir = test::temp_path("album-stopped");
-    std::thread interrupt([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The interrupt comes once the first file is being written (its temporary name is there), so
+    // the run's handler is in place however slow the build is; a fixed delay raced it under the
+    // sanitizers.
+    std::thread interrupt([dir] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < deadline &&
+               (!fs::exists(dir, ec) || fs::is_empty(dir, ec)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(::getpid(), SIGINT);
     });
     const AlbumRun r = album({"album", dir, "--format", "wav", "--loops", "3"});
@@ -203,4 +210,4 @@ TEST(Album, CtrlCStopsAndLeavesNoFileUnderItsFinalName) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

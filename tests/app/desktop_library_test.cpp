@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace md {
+namespace md::app {
 namespace {
 
 constexpr const char* PROGRAM = MUSICDISK_PROGRAM;
@@ -77,4 +77,4 @@ TEST_F(DesktopLibrary, WithoutItTheProgramRunsHeadlessAndSaysWhyItOpensNoWindow)
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

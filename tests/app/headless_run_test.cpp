@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -71,13 +71,14 @@ TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
 }
 
 TEST(HeadlessRun, UnwritableTraceIsAnOutputError) {
-    EXPECT_THROW(HeadlessRig(headless({"--trace", "/nonexistent/dir/t.txt"}), stdout), OutputError);
+    EXPECT_THROW(HeadlessRig(headless({"--trace", "/nonexistent/dir/t.txt"}), stdout),
+                 outputs::OutputError);
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
 
-namespace md {
+namespace md::app {
 namespace {
 
 std::uint32_t le32(const std::string& s, std::size_t at) {
@@ -120,4 +121,4 @@ TEST(HeadlessRun, AudioFilesAreCompleteAfterTheQuitPath) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

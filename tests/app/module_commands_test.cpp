@@ -1,6 +1,8 @@
-// `info` and `tune` on module files: the facts of a good module, and every kind of bad file
-// refused with one line naming the file, the offset and the fault, before anything plays.
+// `info`, `tune` and `lint` on module files: the facts of a good module, a lint report, and every
+// kind of bad file refused with one line naming the file, the offset and the fault, before anything
+// plays.
 #include "app/info_command.h"
+#include "app/lint_command.h"
 #include "app/options.h"
 #include "app/tune_command.h"
 #include "support/module_builder.h"
@@ -12,7 +14,7 @@
 #include <fstream>
 #include <random>
 
-namespace md {
+namespace md::app {
 namespace {
 
 using test::Bytes;
@@ -55,8 +57,9 @@ CommandRun run_command(const std::vector<std::string>& args) {
     EXPECT_EQ(p.error, "");
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = p.options.command == Command::Info ? run_info_command(p.options, out, err)
-                                                          : run_tune_command(p.options, err);
+    const int status = p.options.command == Command::Info   ? run_info_command(p.options, out, err)
+                       : p.options.command == Command::Lint ? run_lint_command(p.options, out, err)
+                                                            : run_tune_command(p.options, err);
     CommandRun r{status, read_all(out), read_all(err)};
     std::fclose(out);
     std::fclose(err);
@@ -71,6 +74,35 @@ TEST(ModuleCommands, InfoPrintsTheFactsOfAGoodModule) {
     EXPECT_NE(r.out.find("author: TESTS\n"), std::string::npos);
     EXPECT_NE(r.out.find("duration: "), std::string::npos);
     EXPECT_EQ(r.err, "");
+}
+
+TEST(ModuleCommands, LintReportsAFrozenArpeggioWithStatusOne) {
+    // Channel 0 holds a sustained sine; an arpeggio on row 0 alone leaves it on one chord tone.
+    const test::InstrumentImage sine = {0x01, 0x3F, 0xF0, 0x00, 0x00, 0x21,
+                                        0x00, 0xF0, 0x00, 0x00, 0x00};
+    auto module = [&](bool every_row) {
+        std::vector<Bytes> entries = {test::note_event(1, 4, 1, 0, 47)};
+        for (int row = 1; row < 64; ++row)
+            entries.push_back(every_row ? test::effect_event(0, 47) : test::run(1));
+        return test::ModuleBuilder()
+            .title("LINT TEST")
+            .author("TESTS")
+            .instrument(1, sine)
+            .orders({0})
+            .pattern({1, 0, 0, 0, 0, 0, 0, 0, 0})
+            .track(0, {test::run(64)})
+            .track(1, entries)
+            .build();
+    };
+    const CommandRun frozen = run_command({"lint", write_temp("frozen.mod", module(false))});
+    EXPECT_EQ(frozen.status, 1) << frozen.err;
+    EXPECT_NE(frozen.out.find(": error: frozen arpeggio at pattern 0 row 0 channel 0"),
+              std::string::npos)
+        << frozen.out;
+    EXPECT_NE(frozen.out.find("LINT TEST: 1 hard"), std::string::npos) << frozen.out;
+    const CommandRun held = run_command({"lint", write_temp("held.mod", module(true))});
+    EXPECT_EQ(held.status, 0) << held.out;
+    EXPECT_EQ(held.out.find("error:"), std::string::npos) << held.out;
 }
 
 TEST(ModuleCommands, TunePlaysAGoodModuleForTheGivenFrames) {
@@ -127,9 +159,9 @@ TEST(ModuleCommands, UnreadableFileIsRefused) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
 
-namespace md {
+namespace md::app {
 namespace {
 
 TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
@@ -142,4 +174,4 @@ TEST(ModuleCommands, TuneWritesWholeFramesOfSound) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

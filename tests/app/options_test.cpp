@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace md {
+namespace md::app {
 namespace {
 
 ParsedCommandLine parse(std::vector<std::string> args) {
@@ -82,9 +82,9 @@ TEST(CommandLine, UsageListsEveryOption) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app
 
-namespace md {
+namespace md::app {
 namespace {
 
 TEST(CommandLine, TuneAndInfoTakeAModuleAndTheirOptions) {
@@ -130,4 +130,4 @@ TEST(CommandLine, TuneAndInfoRefuseWhatDoesNotFit) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

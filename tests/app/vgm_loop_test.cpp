@@ -18,7 +18,7 @@
 #include <iterator>
 #include <vector>
 
-namespace md {
+namespace md::app {
 namespace {
 
 using Registers = std::array<std::uint8_t, 256>;
@@ -105,9 +105,11 @@ TEST(TuneVgm, EveryTuneLoopsOnePassAndEachPassStartsFromTheFirstPassState) {
         std::string error;
         const auto src = load_module_source(std::to_string(tune), error);
         ASSERT_TRUE(src) << error;
-        const SongLoop loop = song_loop(src->bytes, src->rate);
-        const std::uint64_t loop_start = vgm_samples(frame_start_sample(loop.loop_frame));
-        const std::uint64_t loop_end = vgm_samples(frame_start_sample(loop.return_frame));
+        const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
+        const std::uint64_t loop_start =
+            outputs::vgm_samples(chip::frame_start_sample(loop.loop_frame));
+        const std::uint64_t loop_end =
+            outputs::vgm_samples(chip::frame_start_sample(loop.return_frame));
         // Far longer than any tune's return: the file still ends where the song comes back.
         const Played p = run_tune(tune, "900");
         ASSERT_TRUE(p.looped);
@@ -125,10 +127,10 @@ TEST(TuneVgm, EveryTuneLoopsOnePassAndEachPassStartsFromTheFirstPassState) {
 TEST(TuneVgm, ARunShorterThanOnePassHasNoLoopAndEndsInTheReset) {
     const Played p = run_tune(1, "3");
     EXPECT_FALSE(p.looped);
-    EXPECT_EQ(p.total, vgm_samples(frame_start_sample(3 * 70 + 1)));
+    EXPECT_EQ(p.total, outputs::vgm_samples(chip::frame_start_sample(3 * 70 + 1)));
     EXPECT_EQ(p.last_reg, 0x01);
     EXPECT_EQ(p.last_value, 0x20);
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

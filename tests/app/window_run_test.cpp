@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-namespace md {
+namespace md::app {
 namespace {
 
 constexpr const char* PROGRAM = MUSICDISK_PROGRAM;
@@ -97,16 +97,16 @@ class WindowRunTest : public ::testing::Test {
 
 // The frames a headless run shows at the given retraces, with what it prints.
 struct HeadlessFrames {
-    std::vector<VideoState> frames;
+    std::vector<platform::VideoState> frames;
     std::string printed;
 };
 
 HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at,
                                std::vector<std::string> args) {
-    struct Grab : FrameObserver {
+    struct Grab : platform::FrameObserver {
         std::vector<std::uint32_t> at;
-        std::vector<VideoState> frames;
-        void retrace_begins(std::uint32_t frame, const VideoState& video) override {
+        std::vector<platform::VideoState> frames;
+        void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override {
             for (std::uint32_t f : at) {
                 if (f == frame) frames.push_back(video);
             }
@@ -130,9 +130,10 @@ HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at,
     return h;
 }
 
-std::array<int, 3> rgb_of(const VideoState& v, int x, int y) {
-    const std::uint8_t* c = &v.dac[v.screen[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] * 3u];
-    return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
+std::array<int, 3> rgb_of(const platform::VideoState& v, int x, int y) {
+    const std::uint8_t* c =
+        &v.dac[v.screen[static_cast<std::size_t>(y * platform::SCREEN_WIDTH + x)] * 3u];
+    return {platform::dac_to_8bit(c[0]), platform::dac_to_8bit(c[1]), platform::dac_to_8bit(c[2])};
 }
 
 // Runs the intro in a window with `env` before the program, and checks the picture, the
@@ -171,8 +172,8 @@ void expect_show_on_screen(const std::string& env) {
     // The pixels the intro leaves alone from frame 100 to 270 (titles, the speaker): the window
     // must show each at the centre of its 3 x 3.6 block.
     int compared = 0, matching = 0;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             const auto c = rgb_of(h.frames[0], x, y);
             if (c != rgb_of(h.frames[1], x, y) || c != rgb_of(h.frames[2], x, y)) continue;
             if (c[0] + c[1] + c[2] < 60) continue; // dark pixels prove little
@@ -244,4 +245,4 @@ TEST(WindowRun, WithoutADisplayOneLineSaysSoAndSuggestsHeadless) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::app

@@ -12,7 +12,7 @@
 namespace md::test {
 namespace {
 
-struct SampleRecorder : SampleSink {
+struct SampleRecorder : platform::SampleSink {
     std::vector<std::int16_t> samples;
     std::vector<std::size_t> calls;
     void write_samples(const std::int16_t* s, std::size_t n) override {
@@ -21,7 +21,7 @@ struct SampleRecorder : SampleSink {
     }
 };
 
-struct RegisterRecorder : RegisterSink {
+struct RegisterRecorder : platform::RegisterSink {
     struct Write {
         std::uint64_t sample;
         std::uint8_t reg, value;
@@ -33,7 +33,7 @@ struct RegisterRecorder : RegisterSink {
 };
 
 // A register write as the voice driver makes it: select, 6 status reads, data, 22 status reads.
-void driver_write(OplPort& port, std::uint8_t reg, std::uint8_t value) {
+void driver_write(platform::OplPort& port, std::uint8_t reg, std::uint8_t value) {
     port.opl_select(reg);
     for (int i = 0; i < 6; ++i) port.opl_status();
     port.opl_data(value);
@@ -41,7 +41,7 @@ void driver_write(OplPort& port, std::uint8_t reg, std::uint8_t value) {
 }
 
 // A sine on channel 0: attack 15, release 0, 440 Hz; keyed if `keyed`.
-void load_sine(OplPort& port, bool keyed) {
+void load_sine(platform::OplPort& port, bool keyed) {
     driver_write(port, 0x01, 0x20);
     driver_write(port, 0x23, 0x21);
     driver_write(port, 0x43, 0x00);
@@ -51,10 +51,10 @@ void load_sine(OplPort& port, bool keyed) {
     if (keyed) driver_write(port, 0xB0, 0x32);
 }
 
-const VideoState VIDEO{};
+const platform::VideoState VIDEO{};
 
 TEST(ChipBus, FramesAreAFractionCarriedSeventiethOf49716Samples) {
-    ChipBus bus;
+    chip::ChipBus bus;
     SampleRecorder out;
     bus.attach_samples(&out);
     for (std::uint32_t frame = 1; frame <= 141; ++frame) bus.retrace_begins(frame, VIDEO);
@@ -64,7 +64,7 @@ TEST(ChipBus, FramesAreAFractionCarriedSeventiethOf49716Samples) {
 }
 
 TEST(ChipBus, EachStatusReadIsAMicrosecondOfBusTime) {
-    ChipBus bus;
+    chip::ChipBus bus;
     RegisterRecorder regs;
     bus.attach_registers(&regs);
     bus.retrace_begins(1, VIDEO);
@@ -73,17 +73,17 @@ TEST(ChipBus, EachStatusReadIsAMicrosecondOfBusTime) {
     driver_write(bus, 0xA1, 0x55);
     ASSERT_EQ(regs.writes.size(), 41u);
     for (int k = 0; k < 40; ++k) {
-        EXPECT_EQ(regs.writes[k].sample, bus_samples(6 + 28 * k)) << k;
+        EXPECT_EQ(regs.writes[k].sample, chip::bus_samples(6 + 28 * k)) << k;
         EXPECT_EQ(regs.writes[k].value, k);
     }
-    EXPECT_EQ(bus_samples(28 * 39 + 6), 54u); // 28 us a write, 20.1 us a sample
-    EXPECT_EQ(regs.writes[40].sample, frame_start_sample(2));
+    EXPECT_EQ(chip::bus_samples(28 * 39 + 6), 54u); // 28 us a write, 20.1 us a sample
+    EXPECT_EQ(regs.writes[40].sample, chip::frame_start_sample(2));
     EXPECT_EQ(regs.writes[40].reg, 0xA1);
 }
 
 TEST(ChipBus, KeyOffThenKeyOnThroughTheBusRetriggers) {
     // Reference: the note keyed fresh at the start of frame 3.
-    ChipBus fresh;
+    chip::ChipBus fresh;
     SampleRecorder a;
     fresh.attach_samples(&a);
     fresh.retrace_begins(1, VIDEO);
@@ -93,7 +93,7 @@ TEST(ChipBus, KeyOffThenKeyOnThroughTheBusRetriggers) {
     fresh.retrace_begins(4, VIDEO);
 
     // The note held since frame 1, then key-off and key-on at the start of frame 3.
-    ChipBus bus;
+    chip::ChipBus bus;
     SampleRecorder b;
     bus.attach_samples(&b);
     bus.retrace_begins(1, VIDEO);
@@ -105,7 +105,7 @@ TEST(ChipBus, KeyOffThenKeyOnThroughTheBusRetriggers) {
 
     // The key-on lands 28 us (one sample) later than in the fresh run: the restarted note is the
     // fresh one, one sample later.
-    std::size_t start = frame_start_sample(3) + OUTPUT_LATENCY;
+    std::size_t start = chip::frame_start_sample(3) + chip::OUTPUT_LATENCY;
     ASSERT_EQ(a.samples.size(), b.samples.size());
     EXPECT_TRUE(std::equal(a.samples.begin() + static_cast<long>(start), a.samples.end() - 1,
                            b.samples.begin() + static_cast<long>(start) + 1));
@@ -113,11 +113,11 @@ TEST(ChipBus, KeyOffThenKeyOnThroughTheBusRetriggers) {
 }
 
 TEST(ChipBus, WritesAtOneInstantDoNotRetrigger) {
-    ChipBus bus, steady;
+    chip::ChipBus bus, steady;
     SampleRecorder b, s;
     bus.attach_samples(&b);
     steady.attach_samples(&s);
-    for (ChipBus* c : {&bus, &steady}) {
+    for (chip::ChipBus* c : {&bus, &steady}) {
         c->retrace_begins(1, VIDEO);
         load_sine(*c, true);
         c->retrace_begins(3, VIDEO);
@@ -132,7 +132,7 @@ TEST(ChipBus, WritesAtOneInstantDoNotRetrigger) {
 }
 
 TEST(ChipBus, AbsentChipReadsFFAndStaysSilent) {
-    ChipBus bus(false);
+    chip::ChipBus bus(false);
     SampleRecorder out;
     RegisterRecorder regs;
     bus.attach_samples(&out);
@@ -143,20 +143,20 @@ TEST(ChipBus, AbsentChipReadsFFAndStaysSilent) {
     EXPECT_EQ(bus.opl_status(), 0xFF);
     load_sine(bus, true);
     bus.retrace_begins(10, VIDEO);
-    EXPECT_EQ(out.samples.size(), frame_start_sample(10));
+    EXPECT_EQ(out.samples.size(), chip::frame_start_sample(10));
     EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](auto v) { return v == 0; }));
     EXPECT_TRUE(regs.writes.empty());
 }
 
 TEST(ChipBus, PresentChipAnswersTheProbe) {
-    ChipBus bus;
+    chip::ChipBus bus;
     bus.opl_select(2);
     bus.opl_data(1);
     EXPECT_EQ(bus.opl_status() & 0x40, 0);
 }
 
 TEST(ChipBus, FinishSendsWhatWasRenderedAndNothingAfter) {
-    ChipBus bus;
+    chip::ChipBus bus;
     SampleRecorder out;
     bus.attach_samples(&out);
     bus.retrace_begins(1, VIDEO);
@@ -176,7 +176,7 @@ TEST(ChipBus, FinishSendsWhatWasRenderedAndNothingAfter) {
 }
 
 TEST(ChipBus, AFrameThatOverrunsPushesTheNextBack) {
-    ChipBus bus;
+    chip::ChipBus bus;
     RegisterRecorder regs;
     SampleRecorder out;
     bus.attach_registers(&regs);
@@ -184,14 +184,14 @@ TEST(ChipBus, AFrameThatOverrunsPushesTheNextBack) {
     bus.retrace_begins(1, VIDEO);
     for (int k = 0; k < 600; ++k) driver_write(bus, 0x43, 0x00); // 16.8 ms: past frame 1
     std::uint64_t overrun = bus.samples_rendered();
-    ASSERT_GT(overrun, frame_start_sample(2));
+    ASSERT_GT(overrun, chip::frame_start_sample(2));
     bus.retrace_begins(2, VIDEO);
     driver_write(bus, 0x43, 0x01);
     EXPECT_GE(regs.writes.back().sample, overrun);
     for (std::size_t i = 1; i < regs.writes.size(); ++i)
         ASSERT_LE(regs.writes[i - 1].sample, regs.writes[i].sample);
     bus.retrace_begins(3, VIDEO);
-    EXPECT_EQ(out.samples.size(), frame_start_sample(3));
+    EXPECT_EQ(out.samples.size(), chip::frame_start_sample(3));
 }
 
 } // namespace

@@ -14,8 +14,8 @@ TEST(Opl2Tremolo, DepthAndRate) {
     for (bool deep : {false, true}) {
         Voice v{.block = 4, .fnum = 0x200}; // 128 samples a cycle
         v.car_20 = 0xA1;
-        Opl2 chip = chip_with(v);
-        opl2_write(chip, 0xBD, deep ? 0x80 : 0x00);
+        chip::Opl2 chip = chip_with(v);
+        chip::opl2_write(chip, 0xBD, deep ? 0x80 : 0x00);
         key(chip, v, true);
         auto x = render(chip, 3 * 13440);
         // Level per 128-sample cycle over two tremolo periods of 105 cycles.
@@ -35,8 +35,8 @@ TEST(Opl2Vibrato, DepthAndRate) {
     for (bool deep : {false, true}) {
         Voice v{.block = 4, .fnum = 0x3C0}; // 728 Hz
         v.car_20 = 0x61;
-        Opl2 chip = chip_with(v);
-        opl2_write(chip, 0xBD, deep ? 0x40 : 0x00);
+        chip::Opl2 chip = chip_with(v);
+        chip::opl2_write(chip, 0xBD, deep ? 0x40 : 0x00);
         key(chip, v, true);
         auto x = render(chip, 3 * 8192);
         // Pitch in cents against the plain note, per vibrato phase (1024 samples each).
@@ -57,8 +57,8 @@ TEST(Opl2Vibrato, DepthAndRate) {
 
 TEST(Opl2Vibrato, OnlyOperatorsWithVibratoMove) {
     Voice v{.block = 4, .fnum = 0x3C0};
-    Opl2 chip = chip_with(v);
-    opl2_write(chip, 0xBD, 0x40);
+    chip::Opl2 chip = chip_with(v);
+    chip::opl2_write(chip, 0xBD, 0x40);
     key(chip, v, true);
     auto x = render(chip, 8192);
     double f0 = frequency(x, 2048, 3072), f1 = frequency(x, 6144, 7168);

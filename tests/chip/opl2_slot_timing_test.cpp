@@ -15,16 +15,16 @@ namespace {
 // sample that differs from the same run without the change, counted from 1000.
 long first_changed_sample(int channel, int arrival) {
     auto run = [&](bool change) {
-        Opl2 chip;
-        opl2_reset(chip);
-        int car = OPERATOR_OFFSETS[static_cast<std::size_t>(channel)] + 3;
-        opl2_write(chip, 0x01, 0x20);
-        opl2_write(chip, static_cast<std::uint8_t>(0x20 + car), 0x21);
-        opl2_write(chip, static_cast<std::uint8_t>(0x60 + car), 0xF0);
-        opl2_write(chip, static_cast<std::uint8_t>(0xA0 + channel), 0x44);
-        opl2_write(chip, static_cast<std::uint8_t>(0xB0 + channel), 0x32);
+        chip::Opl2 chip;
+        chip::opl2_reset(chip);
+        int car = chip::OPERATOR_OFFSETS[static_cast<std::size_t>(channel)] + 3;
+        chip::opl2_write(chip, 0x01, 0x20);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0x20 + car), 0x21);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0x60 + car), 0xF0);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0xA0 + channel), 0x44);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0xB0 + channel), 0x32);
         std::vector<std::int16_t> out = render(chip, 1000);
-        if (change) opl2_write(chip, static_cast<std::uint8_t>(0x40 + car), 0x10, arrival);
+        if (change) chip::opl2_write(chip, static_cast<std::uint8_t>(0x40 + car), 0x10, arrival);
         std::vector<std::int16_t> rest = render(chip, 50);
         out.insert(out.end(), rest.begin(), rest.end());
         return out;
@@ -43,9 +43,9 @@ TEST(Opl2SlotTiming, AWriteReachesEachSlotAtItsTurnInTheSample) {
         int channel, arrival;
         long first;
     } cases[] = {
-        {0, DEFAULT_ARRIVAL, 3},
-        {3, DEFAULT_ARRIVAL, 2},
-        {6, DEFAULT_ARRIVAL, 3},
+        {0, chip::DEFAULT_ARRIVAL, 3},
+        {3, chip::DEFAULT_ARRIVAL, 2},
+        {6, chip::DEFAULT_ARRIVAL, 3},
         {0, 0, 2},
         {0, 12, 2},
         {0, 13, 3},
@@ -62,17 +62,17 @@ TEST(Opl2SlotTiming, AWriteReachesEachSlotAtItsTurnInTheSample) {
 TEST(Opl2SlotTiming, WritesOnTheirWayKeepTheirOrderAndAreNeverLost) {
     // Far more writes in one sample than the queue holds: each still reaches its slot, the last
     // value of a register last.
-    Opl2 chip;
-    opl2_reset(chip);
-    for (int i = 0; i < 3 * PENDING_WRITES_MAX; ++i)
-        opl2_write(chip, 0x43, static_cast<std::uint8_t>(i & 0x3F));
-    opl2_write(chip, 0xB3, 0x2A); // a channel register, two slots at different samples
-    render(chip, MAX_TAKE_DELAY + 1);
+    chip::Opl2 chip;
+    chip::opl2_reset(chip);
+    for (int i = 0; i < 3 * chip::PENDING_WRITES_MAX; ++i)
+        chip::opl2_write(chip, 0x43, static_cast<std::uint8_t>(i & 0x3F));
+    chip::opl2_write(chip, 0xB3, 0x2A); // a channel register, two slots at different samples
+    render(chip, chip::MAX_TAKE_DELAY + 1);
     EXPECT_EQ(chip.pending_count, 0);
-    EXPECT_EQ(chip.views[1][0x43], (3 * PENDING_WRITES_MAX - 1) & 0x3F);
+    EXPECT_EQ(chip.views[1][0x43], (3 * chip::PENDING_WRITES_MAX - 1) & 0x3F);
     EXPECT_EQ(chip.views[6][0xB3], 0x2A);
     EXPECT_EQ(chip.views[7][0xB3], 0x2A);
-    EXPECT_EQ(chip.regs[0x43], (3 * PENDING_WRITES_MAX - 1) & 0x3F);
+    EXPECT_EQ(chip.regs[0x43], (3 * chip::PENDING_WRITES_MAX - 1) & 0x3F);
 }
 
 } // namespace

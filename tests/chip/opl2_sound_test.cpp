@@ -13,10 +13,10 @@ namespace {
 
 // Level of the carrier sine after its attack, in dB relative to total level 0.
 double level_db(Voice v) {
-    Opl2 ref = chip_with(Voice{.block = v.block, .fnum = v.fnum});
+    chip::Opl2 ref = chip_with(Voice{.block = v.block, .fnum = v.fnum});
     key(ref, v, true);
     auto loud = render(ref, 20000);
-    Opl2 chip = chip_with(v);
+    chip::Opl2 chip = chip_with(v);
     key(chip, v, true);
     auto x = render(chip, 20000);
     return db(rms(x, 1000, 20000) / rms(loud, 1000, 20000));
@@ -29,7 +29,7 @@ TEST(Opl2Pitch, FollowsFnumberAndBlock) {
                  {4, 0x244}, {5, 0x101}, {6, 0x2D0}, {7, 0x3FF}};
     for (auto c : cases) {
         Voice v{.block = c.block, .fnum = c.fnum};
-        Opl2 chip = chip_with(v);
+        chip::Opl2 chip = chip_with(v);
         key(chip, v, true);
         auto x = render(chip, 49716);
         double expected = c.fnum * RATE / std::pow(2.0, 20 - c.block);
@@ -43,7 +43,7 @@ TEST(Opl2Pitch, MultipliersScaleThePitch) {
     for (int m = 0; m < 16; ++m) {
         Voice v{.block = 3, .fnum = 0x244};
         v.car_20 = static_cast<std::uint8_t>(0x20 | m);
-        Opl2 chip = chip_with(v);
+        chip::Opl2 chip = chip_with(v);
         key(chip, v, true);
         auto x = render(chip, 49716);
         EXPECT_NEAR(frequency(x, 100, x.size()) / (220.0 * ratio[m]), 1.0, 0.001) << "MULT " << m;
@@ -77,7 +77,7 @@ TEST(Opl2Level, KeyScaleLevelFieldIsReadBitReversed) {
 
 // One period (1024 phase steps) of a carrier at block 1 F 0x200, whose phase moves one step per
 // sample, indexed by phase; the modulator cannot disturb it (half sine at full attenuation).
-std::vector<int> period_of(Opl2& chip) {
+std::vector<int> period_of(chip::Opl2& chip) {
     auto x = render(chip, 3 * 1024);
     std::vector<int> p(1024);
     // The output sample 2 + i after the key-on write has phase step i (mod 1024).
@@ -97,7 +97,7 @@ TEST(Opl2Waveform, TheFourWaveformsAreCutFromTheSine) {
     std::vector<int> w[4];
     for (int ws = 0; ws < 4; ++ws) {
         Voice v = waveform_voice(ws);
-        Opl2 chip = chip_with(v);
+        chip::Opl2 chip = chip_with(v);
         key(chip, v, true);
         w[ws] = period_of(chip);
     }
@@ -119,7 +119,7 @@ TEST(Opl2Waveform, TheFourWaveformsAreCutFromTheSine) {
 
 TEST(Opl2Waveform, WritesAreLostWhileWaveformSelectIsOff) {
     Voice v = waveform_voice(1);
-    Opl2 chip = chip_with(v);
+    chip::Opl2 chip = chip_with(v);
     key(chip, v, true);
     auto negative_half_silent = [&] {
         auto p = period_of(chip);
@@ -134,14 +134,14 @@ TEST(Opl2Waveform, WritesAreLostWhileWaveformSelectIsOff) {
         return true;
     };
     ASSERT_TRUE(negative_half_silent());
-    opl2_write(chip, 0x01, 0x00); // clear: the half sine stays
+    chip::opl2_write(chip, 0x01, 0x00); // clear: the half sine stays
     EXPECT_TRUE(negative_half_silent());
-    opl2_write(chip, 0xE3, 2); // ignored
+    chip::opl2_write(chip, 0xE3, 2); // ignored
     EXPECT_TRUE(negative_half_silent());
-    opl2_write(chip, 0x01, 0x20); // set again: the lost write does not come back
+    chip::opl2_write(chip, 0x01, 0x20); // set again: the lost write does not come back
     EXPECT_TRUE(negative_half_silent());
     EXPECT_FALSE(second_quarter_silent());
-    opl2_write(chip, 0xE3, 3); // taken
+    chip::opl2_write(chip, 0xE3, 3); // taken
     EXPECT_TRUE(second_quarter_silent());
     EXPECT_FALSE(negative_half_silent());
 }
@@ -170,7 +170,7 @@ TEST(Opl2Feedback, MoreFeedbackBrightensTheModulator) {
         v.car_60 = 0x00; // the carrier never sounds
         v.car_e0 = 1;    // and, as a half sine, adds not even the idle residual
         v.c0 = static_cast<std::uint8_t>(fb << 1 | 1);
-        Opl2 chip = chip_with(v);
+        chip::Opl2 chip = chip_with(v);
         key(chip, v, true);
         auto x = render(chip, 20000);
         double d = distortion(x, 1024, 128 * 100, hz);
@@ -194,7 +194,7 @@ TEST(Opl2Connection, AdditiveSumsBothOperators) {
     mod_alone.car_60 = 0x00, mod_alone.car_e0 = 1; // silent operators output exactly 0
     car_alone.mod_60 = 0x00, car_alone.mod_e0 = 1;
     auto play = [](const Voice& v) {
-        Opl2 chip = chip_with(v);
+        chip::Opl2 chip = chip_with(v);
         key(chip, v, true);
         return render(chip, 5000);
     };
@@ -211,7 +211,7 @@ TEST(Opl2Connection, FrequencyModulationHearsOnlyTheCarrier) {
     v.mod_60 = 0xF0;
     v.car_60 = 0x00; // carrier never sounds
     v.car_e0 = 1;
-    Opl2 chip = chip_with(v);
+    chip::Opl2 chip = chip_with(v);
     key(chip, v, true);
     auto silent = render(chip, 5000);
     for (auto s : silent) ASSERT_EQ(s, 0);
@@ -222,7 +222,7 @@ TEST(Opl2Connection, FrequencyModulationHearsOnlyTheCarrier) {
     fm.mod_40 = 10;
     fm.mod_60 = 0xF0;
     auto play = [](const Voice& voice) {
-        Opl2 c = chip_with(voice);
+        chip::Opl2 c = chip_with(voice);
         key(c, voice, true);
         return render(c, 20000);
     };
@@ -238,31 +238,32 @@ TEST(Opl2Output, DacKeepsTenMantissaBitsRoundingDown) {
                  {513, 512},     {-513, -514},     {1023, 1022},     {4084, 4080},
                  {-4085, -4088}, {16447, 16384},   {-16385, -16448}, {32767, 32704},
                  {40000, 32704}, {-40000, -32768}, {-1, -1},         {2047, 2044}};
-    for (auto c : cases) EXPECT_EQ(dac_quantise(c.in), c.out) << c.in;
+    for (auto c : cases) EXPECT_EQ(chip::dac_quantise(c.in), c.out) << c.in;
 }
 
 TEST(Opl2Output, NineFullChannelsClamp) {
-    Opl2 chip;
-    opl2_reset(chip);
+    chip::Opl2 chip;
+    chip::opl2_reset(chip);
     for (int ch = 0; ch < 9; ++ch) {
-        int car = OPERATOR_OFFSETS[ch] + 3;
-        opl2_write(chip, static_cast<std::uint8_t>(0x20 + car), 0x21);
-        opl2_write(chip, static_cast<std::uint8_t>(0x60 + car), 0xF0);
-        opl2_write(chip, static_cast<std::uint8_t>(0x40 + OPERATOR_OFFSETS[ch]), 0x3F);
-        opl2_write(chip, static_cast<std::uint8_t>(0xA0 + ch), 0x44);
+        int car = chip::OPERATOR_OFFSETS[ch] + 3;
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0x20 + car), 0x21);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0x60 + car), 0xF0);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0x40 + chip::OPERATOR_OFFSETS[ch]), 0x3F);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0xA0 + ch), 0x44);
     }
-    for (int ch = 0; ch < 9; ++ch) opl2_write(chip, static_cast<std::uint8_t>(0xB0 + ch), 0x32);
+    for (int ch = 0; ch < 9; ++ch)
+        chip::opl2_write(chip, static_cast<std::uint8_t>(0xB0 + ch), 0x32);
     auto x = render(chip, 2000);
     EXPECT_EQ(*std::max_element(x.begin(), x.end()), 32704);
     EXPECT_EQ(*std::min_element(x.begin(), x.end()), -32768);
 }
 
 TEST(Opl2Status, PresentChipReadsBitSixClear) {
-    Opl2 chip;
-    opl2_reset(chip);
-    opl2_write(chip, 0x02, 0x01);
-    EXPECT_EQ(opl2_status(chip) & 0x40, 0);
-    EXPECT_EQ(opl2_status(chip) & 0xE0, 0);
+    chip::Opl2 chip;
+    chip::opl2_reset(chip);
+    chip::opl2_write(chip, 0x02, 0x01);
+    EXPECT_EQ(chip::opl2_status(chip) & 0x40, 0);
+    EXPECT_EQ(chip::opl2_status(chip) & 0xE0, 0);
 }
 
 } // namespace

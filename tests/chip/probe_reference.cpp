@@ -135,28 +135,28 @@ std::vector<std::int16_t> read_wav_samples(const std::string& path) {
     return {};
 }
 
-Opl2 reference_chip() {
-    Opl2 chip;
-    opl2_reset(chip);
+chip::Opl2 reference_chip() {
+    chip::Opl2 chip;
+    chip::opl2_reset(chip);
     chip.envelope_counter = PROBE_ENVELOPE_START;
     chip.tremolo_counter = PROBE_TREMOLO_START;
     chip.vibrato_counter = PROBE_VIBRATO_START;
     return chip;
 }
 
-std::vector<std::int16_t> render_writes(Opl2& chip, const std::vector<ProbeWrite>& writes,
+std::vector<std::int16_t> render_writes(chip::Opl2& chip, const std::vector<ProbeWrite>& writes,
                                         std::size_t count) {
     std::vector<std::int16_t> out(count);
     std::size_t pos = 0, next_write = 0;
     while (pos < count) {
         while (next_write < writes.size() && writes[next_write].sample <= pos) {
-            opl2_write(chip, writes[next_write].reg, writes[next_write].value);
+            chip::opl2_write(chip, writes[next_write].reg, writes[next_write].value);
             ++next_write;
         }
         std::size_t until = next_write < writes.size()
                                 ? std::min<std::size_t>(count, writes[next_write].sample)
                                 : count;
-        opl2_generate(chip, out.data() + pos, until - pos);
+        chip::opl2_generate(chip, out.data() + pos, until - pos);
         pos = until;
     }
     return out;

@@ -40,9 +40,9 @@ ProbeLog read_probe_log(const std::string& path);
 std::vector<std::int16_t> read_wav_samples(const std::string& path);
 
 // A chip after reset with its counters where the reference's were.
-Opl2 reference_chip();
+chip::Opl2 reference_chip();
 // Renders `count` samples with the writes landing where they say.
-std::vector<std::int16_t> render_writes(Opl2& chip, const std::vector<ProbeWrite>& writes,
+std::vector<std::int16_t> render_writes(chip::Opl2& chip, const std::vector<ProbeWrite>& writes,
                                         std::size_t count);
 
 struct Agreement {

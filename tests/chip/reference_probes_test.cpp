@@ -127,7 +127,7 @@ TEST_P(ReferenceProbe, MatchesTheReferenceAtLeastAsWellAsBefore) {
     ASSERT_FALSE(log.writes.empty());
     ASSERT_EQ(reference.size(), log.samples());
 
-    Opl2 chip = reference_chip();
+    chip::Opl2 chip = reference_chip();
     std::vector<std::int16_t> ours = render_writes(chip, log.writes, log.samples());
 
     Agreement a = compare(reference, ours);

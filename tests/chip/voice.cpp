@@ -5,28 +5,28 @@
 
 namespace md::test {
 
-Opl2 chip_with(const Voice& v) {
-    Opl2 chip;
-    opl2_reset(chip);
-    for (int r = 0x40; r <= 0x55; ++r) opl2_write(chip, static_cast<std::uint8_t>(r), 0x3F);
-    opl2_write(chip, 0x01, 0x20);
+chip::Opl2 chip_with(const Voice& v) {
+    chip::Opl2 chip;
+    chip::opl2_reset(chip);
+    for (int r = 0x40; r <= 0x55; ++r) chip::opl2_write(chip, static_cast<std::uint8_t>(r), 0x3F);
+    chip::opl2_write(chip, 0x01, 0x20);
     const std::uint8_t writes[][2] = {{0x20, v.mod_20}, {0x40, v.mod_40}, {0x60, v.mod_60},
                                       {0x80, v.mod_80}, {0xE0, v.mod_e0}, {0x23, v.car_20},
                                       {0x43, v.car_40}, {0x63, v.car_60}, {0x83, v.car_80},
                                       {0xE3, v.car_e0}, {0xC0, v.c0}};
-    for (const auto& w : writes) opl2_write(chip, w[0], w[1]);
-    opl2_write(chip, 0xA0, static_cast<std::uint8_t>(v.fnum & 0xFF));
+    for (const auto& w : writes) chip::opl2_write(chip, w[0], w[1]);
+    chip::opl2_write(chip, 0xA0, static_cast<std::uint8_t>(v.fnum & 0xFF));
     return chip;
 }
 
-void key(Opl2& chip, const Voice& v, bool on) {
-    opl2_write(chip, 0xB0,
-               static_cast<std::uint8_t>((on ? 0x20 : 0) | (v.block << 2) | (v.fnum >> 8)));
+void key(chip::Opl2& chip, const Voice& v, bool on) {
+    chip::opl2_write(chip, 0xB0,
+                     static_cast<std::uint8_t>((on ? 0x20 : 0) | (v.block << 2) | (v.fnum >> 8)));
 }
 
-std::vector<std::int16_t> render(Opl2& chip, std::size_t count) {
+std::vector<std::int16_t> render(chip::Opl2& chip, std::size_t count) {
     std::vector<std::int16_t> out(count);
-    opl2_generate(chip, out.data(), count);
+    chip::opl2_generate(chip, out.data(), count);
     return out;
 }
 

@@ -18,10 +18,10 @@ struct Voice {
 };
 
 // A chip after reset with waveform select on and `v` loaded into channel 0, not keyed.
-Opl2 chip_with(const Voice& v);
+chip::Opl2 chip_with(const Voice& v);
 // Writes channel 0's frequency with the key bit `key`.
-void key(Opl2& chip, const Voice& v, bool on);
-std::vector<std::int16_t> render(Opl2& chip, std::size_t count);
+void key(chip::Opl2& chip, const Voice& v, bool on);
+std::vector<std::int16_t> render(chip::Opl2& chip, std::size_t count);
 
 double rms(const std::vector<std::int16_t>& x, std::size_t from, std::size_t to);
 double db(double ratio);

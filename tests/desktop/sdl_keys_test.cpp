@@ -6,7 +6,7 @@
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 struct Case {
@@ -76,7 +76,7 @@ TEST(SdlKeys, LettersAndDigitsCarryTheCodesOfTheScriptKeys) {
     // Input scripts and the window press the same keys the same way.
     for (const char* n = "abcdefghijklmnopqrstuvwxyz0123456789"; *n; ++n) {
         const std::string name(1, *n);
-        const auto script = pc_key_named(name);
+        const auto script = platform::pc_key_named(name);
         const auto stroke = pc_stroke(SDL_GetScancodeFromName(name.c_str()), KMOD_NONE);
         ASSERT_TRUE(script && stroke && stroke->entry) << name;
         EXPECT_EQ(stroke->make, script->entry.scan_code) << name;
@@ -85,4 +85,4 @@ TEST(SdlKeys, LettersAndDigitsCarryTheCodesOfTheScriptKeys) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::desktop

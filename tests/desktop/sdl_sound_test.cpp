@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 TEST(SdlSound, TheDummyDeviceReadsTheQueueEveryTenMilliseconds) {
@@ -22,9 +22,9 @@ TEST(SdlSound, TheDummyDeviceReadsTheQueueEveryTenMilliseconds) {
     EXPECT_STREQ(sound->driver(), "dummy");
     EXPECT_EQ(sound->rate(), 48000);
     EXPECT_EQ(sound->device_read(), 480);
-    const SoundQueue& queue = sound->queue();
+    const realtime::SoundQueue& queue = sound->queue();
     EXPECT_GE(queue.reads(), 2u) << "open waits until the device reads";
-    EXPECT_NEAR(sound->feed().target_lead_s(), 1 / 70.0 + 0.010 + SOUND_MARGIN_S, 1e-9);
+    EXPECT_NEAR(sound->feed().target_lead_s(), 1 / 70.0 + 0.010 + realtime::SOUND_MARGIN_S, 1e-9);
 
     // 60 ms of sound: gone within a tenth of a second, taken 480 samples at a time.
     const std::vector<std::int16_t> block(2880, 1000);
@@ -46,4 +46,4 @@ TEST(SdlSound, NoDeviceIsReportedNotThrown) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::desktop

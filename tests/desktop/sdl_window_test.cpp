@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace md {
+namespace md::desktop {
 namespace {
 
 class SdlWindowTest : public ::testing::Test {
@@ -30,7 +30,7 @@ class SdlWindowTest : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    PcKeyboard keyboard;
+    platform::PcKeyboard keyboard;
 };
 
 TEST_F(SdlWindowTest, KeyEventsBecomeMakeAndBreakCodesAndQueueEntries) {
@@ -48,7 +48,7 @@ TEST_F(SdlWindowTest, KeyEventsBecomeMakeAndBreakCodesAndQueueEntries) {
     key(SDL_KEYUP, SDL_SCANCODE_DOWN);
     window.pump_events();
     EXPECT_EQ(keyboard.last_scan_code(), 0x50 | 0x80);
-    const KeyRead k = keyboard.read_key();
+    const platform::KeyRead k = keyboard.read_key();
     EXPECT_EQ(k.character, 0);
     EXPECT_EQ(k.scan_code, 0x48 + 8);
 }
@@ -78,7 +78,7 @@ TEST_F(SdlWindowTest, FullscreenKeysStayWithTheWindow) {
 
 TEST_F(SdlWindowTest, ACloseRequestEndsTheFrameWithWindowClosed) {
     SdlWindow window(keyboard, false);
-    VideoState video;
+    platform::VideoState video;
     EXPECT_NO_THROW(window.retrace_begins(1, video));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -103,14 +103,15 @@ std::uint32_t pixel_at(int x, int y) {
 
 TEST_F(SdlWindowTest, TheFrameIsDrawnThroughTheDacIntoThePictureRectangle) {
     SdlWindow window(keyboard, false);
-    VideoState video;
+    platform::VideoState video;
     video.graphics_mode = true;
     const std::uint8_t colours[] = {0, 0, 0, 63, 32, 1}; // entry 1: (63, 32, 1)
-    dac_set_index(video, 0);
-    dac_write(video, colours, sizeof colours);
+    platform::dac_set_index(video, 0);
+    platform::dac_write(video, colours, sizeof colours);
     // The left half of the frame in colour 1, the right half in colour 0.
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH / 2; ++x) video.screen[y * SCREEN_WIDTH + x] = 1;
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH / 2; ++x)
+            video.screen[y * platform::SCREEN_WIDTH + x] = 1;
     }
     window.display_mode_changed(true);
     window.retrace_begins(1, video);
@@ -123,11 +124,11 @@ TEST_F(SdlWindowTest, TheFrameIsDrawnThroughTheDacIntoThePictureRectangle) {
 
 TEST_F(SdlWindowTest, AResizedWindowLetterboxesThePicture) {
     SdlWindow window(keyboard, false);
-    VideoState video;
+    platform::VideoState video;
     video.graphics_mode = true;
     const std::uint8_t white[] = {63, 63, 63};
-    dac_set_index(video, 0);
-    dac_write(video, white, 3); // every pixel colour 0, white
+    platform::dac_set_index(video, 0);
+    platform::dac_write(video, white, 3); // every pixel colour 0, white
     window.display_mode_changed(true);
     SDL_Window* w = nullptr;
     for (Uint32 id = 1; !w && id < 64; ++id) w = SDL_GetWindowFromID(id);
@@ -145,4 +146,4 @@ TEST_F(SdlWindowTest, AResizedWindowLetterboxesThePicture) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::desktop

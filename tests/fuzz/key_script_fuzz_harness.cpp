@@ -20,65 +20,65 @@ constexpr std::size_t PLAYED_FRAMES = 64;
     std::abort();
 }
 
-const char* action_name(KeyEvent::Action a) {
+const char* action_name(platform::KeyEvent::Action a) {
     switch (a) {
-    case KeyEvent::Press:
+    case platform::KeyEvent::Press:
         return "press";
-    case KeyEvent::Release:
+    case platform::KeyEvent::Release:
         return "release";
-    case KeyEvent::Tap:
+    case platform::KeyEvent::Tap:
         return "tap";
     }
     broken("an event with no known action");
 }
 
-bool same_key(const PcKey& a, const PcKey& b) {
+bool same_key(const platform::PcKey& a, const platform::PcKey& b) {
     return a.name == b.name && a.entry.character == b.entry.character &&
            a.entry.scan_code == b.entry.scan_code;
 }
 
 // Whether `scan` is the make code (or break code, make | 0x80) of a key the script names.
-bool known_scan_code(std::uint8_t scan, const std::vector<KeyEvent>& events) {
-    for (const KeyEvent& e : events) {
-        if ((scan & ~SCAN_BREAK) == e.key.entry.scan_code) return true;
+bool known_scan_code(std::uint8_t scan, const std::vector<platform::KeyEvent>& events) {
+    for (const platform::KeyEvent& e : events) {
+        if ((scan & ~platform::SCAN_BREAK) == e.key.entry.scan_code) return true;
     }
     return false;
 }
 
 // Whether `k` is the queue entry of a key the script names.
-bool known_entry(KeyRead k, const std::vector<KeyEvent>& events) {
-    for (const KeyEvent& e : events) {
+bool known_entry(platform::KeyRead k, const std::vector<platform::KeyEvent>& events) {
+    for (const platform::KeyEvent& e : events) {
         if (k.character == e.key.entry.character && k.scan_code == e.key.entry.scan_code)
             return true;
     }
     return false;
 }
 
-void check_accepted(const KeyScriptParse& parsed) {
+void check_accepted(const platform::KeyScriptParse& parsed) {
     std::string written;
     for (std::size_t i = 0; i < parsed.events.size(); ++i) {
-        const KeyEvent& e = parsed.events[i];
+        const platform::KeyEvent& e = parsed.events[i];
         if (i > 0 && e.frame < parsed.events[i - 1].frame) broken("events out of frame order");
-        const auto named = pc_key_named(e.key.name);
+        const auto named = platform::pc_key_named(e.key.name);
         if (!named || !same_key(*named, e.key)) broken("an event's key is not the key it names");
         written += std::to_string(e.frame) + ":" + action_name(e.action) + ":" +
                    std::string(e.key.name) + (i % 2 ? "\n" : " , ");
     }
-    const KeyScriptParse again = parse_key_script(written);
+    const platform::KeyScriptParse again = platform::parse_key_script(written);
     if (!again.error.empty()) broken("the written form of an accepted script is refused");
     if (again.events.size() != parsed.events.size()) broken("the written form lost events");
     for (std::size_t i = 0; i < again.events.size(); ++i) {
-        const KeyEvent& a = parsed.events[i];
-        const KeyEvent& b = again.events[i];
+        const platform::KeyEvent& a = parsed.events[i];
+        const platform::KeyEvent& b = again.events[i];
         if (a.frame != b.frame || a.action != b.action || !same_key(a.key, b.key))
             broken("the written form reads back as other events");
     }
 }
 
-void play(const std::vector<KeyEvent>& events) {
-    static const VideoState video{};
-    PcKeyboard keyboard;
-    KeyScript script(keyboard, events);
+void play(const std::vector<platform::KeyEvent>& events) {
+    static const platform::VideoState video{};
+    platform::PcKeyboard keyboard;
+    platform::KeyScript script(keyboard, events);
     script.start();
     std::size_t frames = 0;
     for (std::size_t i = 0; i < events.size() && frames < PLAYED_FRAMES; ++i) {
@@ -86,7 +86,7 @@ void play(const std::vector<KeyEvent>& events) {
         if (events[i].frame == 0) continue; // applied by start()
         script.retrace_begins(events[i].frame, video);
         ++frames;
-        if (keyboard.queued() < 0 || keyboard.queued() > KEY_QUEUE_SIZE)
+        if (keyboard.queued() < 0 || keyboard.queued() > platform::KEY_QUEUE_SIZE)
             broken("key queue count outside 0..15");
         const std::uint8_t scan = keyboard.last_scan_code();
         if (scan != 0 && !known_scan_code(scan, events))
@@ -95,9 +95,9 @@ void play(const std::vector<KeyEvent>& events) {
         if (frames % 2 == 0) continue;
         int read = 0;
         while (keyboard.key_available()) {
-            const KeyRead k = keyboard.read_key();
+            const platform::KeyRead k = keyboard.read_key();
             if (!known_entry(k, events)) broken("queued entry of no key the script pressed");
-            if (++read > KEY_QUEUE_SIZE) broken("more keys read than the queue holds");
+            if (++read > platform::KEY_QUEUE_SIZE) broken("more keys read than the queue holds");
         }
     }
 }
@@ -105,7 +105,7 @@ void play(const std::vector<KeyEvent>& events) {
 } // namespace
 
 bool fuzz_one_key_script(std::string_view text) {
-    const KeyScriptParse parsed = parse_key_script(text);
+    const platform::KeyScriptParse parsed = platform::parse_key_script(text);
     if (!parsed.error.empty()) {
         if (!parsed.events.empty()) broken("a refused script still gave events");
         if (parsed.error.rfind("event ", 0) != 0) broken("a refusal that names no event");

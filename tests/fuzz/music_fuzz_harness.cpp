@@ -21,7 +21,7 @@ namespace {
 
 // A chip that insists on the access order: the probe (select 2, data 1, one read), then only
 // register writes of select, 6 reads, data, 22 reads.
-class ProtocolChip : public OplPort {
+class ProtocolChip : public platform::OplPort {
   public:
     void opl_select(std::uint8_t reg) override {
         if (phase_ != Idle) broken("select in the middle of a register write");
@@ -56,14 +56,14 @@ class ProtocolChip : public OplPort {
     bool probing_ = false, probed_ = false;
 };
 
-void check_invariants(const Player& player, const TuneBlock& block) {
-    const PlayerState& s = block.state;
+void check_invariants(const music::Player& player, const music::TuneBlock& block) {
+    const music::PlayerState& s = block.state;
     if (s.speed < 1 || s.speed > 31) broken("speed outside 1..31");
     if (s.ticks_left < 1 || s.ticks_left > s.speed) broken("ticks_left outside 1..speed");
-    if (s.row_index >= ROWS_PER_PATTERN) broken("row outside 0..63");
-    if (s.order_index >= song_length(block.module)) broken("order beyond the song");
-    for (std::size_t ch = 0; ch < CHANNEL_COUNT; ++ch) {
-        const ChannelState& c = s.channels[ch];
+    if (s.row_index >= music::ROWS_PER_PATTERN) broken("row outside 0..63");
+    if (s.order_index >= music::song_length(block.module)) broken("order beyond the song");
+    for (std::size_t ch = 0; ch < music::CHANNEL_COUNT; ++ch) {
+        const music::ChannelState& c = s.channels[ch];
         if (player.level_meters[ch] > 15) broken("level meter above 15");
         if (c.note > 12 || c.octave > 7 || c.instrument > 26 || c.volume > 63)
             broken("channel value outside its range");
@@ -76,26 +76,26 @@ void check_invariants(const Player& player, const TuneBlock& block) {
 } // namespace
 
 bool fuzz_one_module(std::span<const std::uint8_t> bytes) {
-    const ModuleCheck check = validate_module(bytes);
+    const music::ModuleCheck check = music::validate_module(bytes);
     if (!check.ok) {
         if (check.message.empty() || check.offset > bytes.size())
             broken("refusal without a reason");
         return false;
     }
     ProtocolChip chip;
-    Player player{&chip};
-    auto block = std::make_unique<TuneBlock>();
-    if (!bind_tune(*block, bytes).ok) broken("bind refused a valid module");
+    music::Player player{&chip};
+    auto block = std::make_unique<music::TuneBlock>();
+    if (!music::bind_tune(*block, bytes).ok) broken("bind refused a valid module");
     player.active_rate_pair = {1, 1};
     player.tick_countdown = 1;
-    start_tune(player, *block);
+    music::start_tune(player, *block);
     for (int frame = 0; frame < FUZZ_FRAMES; ++frame) {
-        player_clock_frame(player);
+        music::player_clock_frame(player);
         check_invariants(player, *block);
     }
     chip.expect_probe();
-    player_stop(player);
-    const auto facts = describe_module(bytes, {1, 1});
+    music::player_stop(player);
+    const auto facts = music::describe_module(bytes, {1, 1});
     if (facts.size() != 9) broken("describe_module gave the wrong number of facts");
     return true;
 }

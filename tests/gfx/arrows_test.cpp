@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 class SineTableTest : public testing::Test {
@@ -57,7 +57,7 @@ class ArrowsTest : public SineTableTest {
 
     // The leftmost column in `row` holding `colour`, or -1.
     int column_of(std::uint8_t colour, int row) const {
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x)
             if (back[image_offset(x, row)] == colour) return x;
         return -1;
     }
@@ -102,4 +102,4 @@ TEST_F(ArrowsTest, TheSwingMirrorsAndCoversColumns31To38And218To225) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

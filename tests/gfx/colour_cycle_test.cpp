@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 // CYCLE_COLOURS as the release has them; only the stepping matters here.
@@ -70,4 +70,4 @@ TEST(ColourCycle, IndexWrapsAt65536OntoEntryZero) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

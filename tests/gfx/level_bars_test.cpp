@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 // Per level: the highest bar stroke row and the lowest reflection stroke row (0: none).
@@ -44,8 +44,8 @@ TEST(LevelBars, StrokesForEveryLevelInEveryChannel) {
             draw_level_bars(back, menu, levels);
             const std::map<int, std::uint8_t> rows = expected_strokes(s);
             const int x0 = 249 + 5 * channel;
-            for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-                for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+                for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
                     const auto stroke = rows.find(y);
                     const bool in_bar = x >= x0 && x < x0 + 4 && stroke != rows.end();
                     ASSERT_EQ(back[image_offset(x, y)],
@@ -63,8 +63,8 @@ TEST(LevelBars, RestoresTheBarAreaAndNothingOutsideIt) {
     back.fill(222); // last frame's drawing everywhere
     std::array<std::uint8_t, LEVEL_CHANNELS> levels{};
     draw_level_bars(back, menu, levels);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             const bool area = x >= 249 && x <= 292 && y >= 123;
             ASSERT_EQ(back[image_offset(x, y)], area ? menu[image_offset(x, y)] : 222)
                 << x << "," << y;
@@ -94,4 +94,4 @@ TEST(LevelBars, ALevelAboveFifteenDrawsAsFifteen) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 using test::RecordingVga;
@@ -195,4 +195,4 @@ TEST(PresentFrame, CopiesTheWholeBackBuffer) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 TEST(WindowLayout, WholeMultiplesOf320x240CentredWithBars) {
@@ -38,4 +38,4 @@ TEST(WindowLayout, SharpScalingEnlargesByTheLeastWholeFactorsThatReachTheRectang
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

@@ -8,15 +8,15 @@
 #include <set>
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 // A frame where every pixel has a colour of its own: red = x / 2, green = y, blue = x & 1.
 std::vector<std::uint32_t> numbered_frame() {
-    std::vector<std::uint32_t> f(SCREEN_BYTES);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            f[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] =
+    std::vector<std::uint32_t> f(platform::SCREEN_BYTES);
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
+            f[static_cast<std::size_t>(y * platform::SCREEN_WIDTH + x)] =
                 0xFF000000u | std::uint32_t(x / 2) << 16 | std::uint32_t(y) << 8 | (x & 1);
         }
     }
@@ -39,7 +39,7 @@ TEST(WindowScale, AWholeEnlargementCopiesEachPixelIntoItsBlock) {
     for (int y = 0; y < 1200; ++y) {
         for (int x = 0; x < 1600; ++x) {
             if (out[static_cast<std::size_t>(y * 1600 + x)] !=
-                frame[static_cast<std::size_t>((y / 6) * SCREEN_WIDTH + x / 5)]) {
+                frame[static_cast<std::size_t>((y / 6) * platform::SCREEN_WIDTH + x / 5)]) {
                 ++wrong;
             }
         }
@@ -50,16 +50,16 @@ TEST(WindowScale, AWholeEnlargementCopiesEachPixelIntoItsBlock) {
 TEST(WindowScale, SharpThreeTimesKeepsColumnsExactAndBlendsOnlyTheSeamsBetweenLines) {
     // Red numbers the column pair, blue the line; green alternates 0 and 255 by line, so a row
     // mixed from two lines shows a green in between.
-    std::vector<std::uint32_t> frame(SCREEN_BYTES);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            frame[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] =
+    std::vector<std::uint32_t> frame(platform::SCREEN_BYTES);
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
+            frame[static_cast<std::size_t>(y * platform::SCREEN_WIDTH + x)] =
                 0xFF000000u | std::uint32_t(x / 2) << 16 | std::uint32_t(y & 1) * 0xFF00 |
                 std::uint32_t(y);
         }
     }
     const auto out = scaled(frame, 960, 720, {3, 4});
-    std::vector<int> pure_rows(SCREEN_HEIGHT, 0);
+    std::vector<int> pure_rows(platform::SCREEN_HEIGHT, 0);
     int blended = 0;
     bool previous_blended = false;
     for (int y = 0; y < 720; ++y) {
@@ -81,8 +81,8 @@ TEST(WindowScale, SharpThreeTimesKeepsColumnsExactAndBlendsOnlyTheSeamsBetweenLi
             ++blended;
         }
     }
-    EXPECT_LT(blended, SCREEN_HEIGHT);
-    for (int line = 0; line < SCREEN_HEIGHT; ++line) {
+    EXPECT_LT(blended, platform::SCREEN_HEIGHT);
+    for (int line = 0; line < platform::SCREEN_HEIGHT; ++line) {
         EXPECT_GE(pure_rows[line], 2) << "every line keeps at least two pure rows: " << line;
     }
 }
@@ -90,8 +90,9 @@ TEST(WindowScale, SharpThreeTimesKeepsColumnsExactAndBlendsOnlyTheSeamsBetweenLi
 TEST(WindowScale, SeamRowsAreAWeightedMixOfTheTwoLines) {
     // Black above white from line 101, whose top edge falls inside output row 363: that row lies
     // strictly between, and rows only get lighter downwards.
-    std::vector<std::uint32_t> frame(SCREEN_BYTES, 0xFF000000u);
-    for (std::size_t i = 101 * SCREEN_WIDTH; i < SCREEN_BYTES; ++i) frame[i] = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> frame(platform::SCREEN_BYTES, 0xFF000000u);
+    for (std::size_t i = 101 * platform::SCREEN_WIDTH; i < platform::SCREEN_BYTES; ++i)
+        frame[i] = 0xFFFFFFFFu;
     const auto out = scaled(frame, 960, 720, {3, 4});
     std::set<std::uint32_t> greys;
     std::uint32_t previous = 0;
@@ -133,4 +134,4 @@ TEST(WindowScale, RefittingToTheSameSizeKeepsTheTables) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

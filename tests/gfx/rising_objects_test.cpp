@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 class RisingTest : public testing::Test {
@@ -54,7 +54,7 @@ TEST_F(RisingTest, FirstAppearanceAtRow198OnThe62ndFrame) {
     EXPECT_EQ(rising.rects[0].height, 1);
     EXPECT_EQ(rising.rects[0].offset, image_offset(random_x[0], 198));
     for (int i = 1; i < RISING_OBJECT_COUNT; ++i) EXPECT_LE(rising.rects[i].height, 0) << i;
-    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
         const bool on = x >= random_x[0] && x < random_x[0] + 22;
         EXPECT_EQ(back[image_offset(x, 198)], on ? 140 : menu[image_offset(x, 198)]) << x;
         EXPECT_EQ(back[image_offset(x, 199)], menu[image_offset(x, 199)]) << x;
@@ -134,4 +134,4 @@ TEST_F(RisingTest, FirstDrawnKeepsTheOverlapAndForegroundStaysInFront) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 class ScrollerTest : public testing::Test {
@@ -53,8 +53,8 @@ TEST_F(ScrollerTest, FirstFrameTakesTheFirstCharacterAndMovesTheImageDownARow) {
             << r;
     // The lettering now covers rows 11..189; the back buffer shows the column, the menu
     // picture wherever it holds 0, and nothing outside columns 5..11 changed.
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             const std::size_t at = image_offset(x, y);
             std::uint8_t want = menu[at];
             if (x >= 5 && x <= 11 && s.scroll_column[y * 7 + x - 5] != 0)
@@ -116,7 +116,7 @@ TEST_F(ScrollerTest, ASpaceFeedsBlankRowsAndTheBottomRowIsDropped) {
 
 TEST_F(ScrollerTest, RedrawReplacesAnythingElseDrawnInTheColumn) {
     ScrollerState s = make_scroller(banner_image());
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y)
         for (int x = 5; x <= 11; ++x) back[image_offset(x, y)] = 252; // a banner left behind
     const std::uint8_t text[] = {' ', 0};
     scroller_frame(s, back, menu, text, font);
@@ -125,4 +125,4 @@ TEST_F(ScrollerTest, RedrawReplacesAnythingElseDrawnInTheColumn) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 // A sprite whose row r is all colour r + 1, so a blank image shows which sprite row went where.
@@ -17,8 +17,8 @@ std::vector<std::uint8_t> row_coded_sprite(int w, int h) {
 
 // The image rows holding each sprite row (-1 where an image row holds none), over columns x..x+w-1.
 std::vector<int> sprite_row_on_image_row(const Image& image, int x, int w) {
-    std::vector<int> rows(SCREEN_HEIGHT, -1);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    std::vector<int> rows(platform::SCREEN_HEIGHT, -1);
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
         const std::uint8_t v = image[image_offset(x, y)];
         if (v != 0) rows[y] = v - 1;
         for (int c = 1; c < w; ++c) EXPECT_EQ(image[image_offset(x + c, y)], v);
@@ -59,7 +59,7 @@ TEST(DrawSprite, ClipsVerticallyToRowsZeroTo198) {
         if (c.rows > 0) {
             EXPECT_EQ(saved.offset, c.offset);
         }
-        std::vector<int> expected(SCREEN_HEIGHT, -1);
+        std::vector<int> expected(platform::SCREEN_HEIGHT, -1);
         for (int r = 0; r < c.rows; ++r) expected[c.first_image_row + r] = c.first_sprite_row + r;
         EXPECT_EQ(sprite_row_on_image_row(image, x, w), expected);
         EXPECT_EQ(image[image_offset(x - 1, std::max(0, c.first_image_row))], 0);
@@ -102,8 +102,8 @@ TEST(DrawSprite, TransparentBytesLeaveTheImageAndNeighboursAlone) {
     });
     SavedRect saved;
     draw_sprite(image, sprite_from_bytes(bytes), 100, 50, 255, saved);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             const bool ring = x >= 100 && x <= 104 && y >= 50 && y <= 53 &&
                               (x == 100 || x == 104 || y == 50 || y == 53);
             ASSERT_EQ(image[image_offset(x, y)], ring ? 200 : before[image_offset(x, y)])
@@ -117,8 +117,8 @@ TEST(RestoreRect, CopiesOnlyTheSavedRowsFromTheCleanPicture) {
     Image image;
     image.fill(77);
     restore_rect(image, clean, SavedRect{image_offset(300, 198), 20, 2}); // reaches the last pixel
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             const bool inside = x >= 300 && y >= 198;
             ASSERT_EQ(image[image_offset(x, y)], inside ? clean[image_offset(x, y)] : 77);
         }
@@ -152,4 +152,4 @@ TEST(DrawSpriteDeathTest, ColumnsOutsideTheImageAreRefusedInDebugBuilds) {
 #endif
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

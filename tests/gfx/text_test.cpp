@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::gfx {
 namespace {
 
 class TextTest : public testing::Test {
@@ -57,8 +57,8 @@ TEST_F(TextTest, DrawsGlyphsNinePixelsApartWithTransparentBackground) {
     EXPECT_TRUE(cell_shows(image, before, start + 27, 48));
     EXPECT_TRUE(cell_shows(image, before, start + 36, 1));
     // Nothing outside the five cells changed.
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
             if (y < 135 || y >= 142 || x < 20 || x >= 65) {
                 ASSERT_EQ(image[image_offset(x, y)], before[image_offset(x, y)]) << x << "," << y;
             }
@@ -108,4 +108,4 @@ TEST_F(TextTest, TwoTextsInARowSitAtTheirOwnOffsets) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::gfx

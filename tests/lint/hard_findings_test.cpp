@@ -38,8 +38,8 @@ TEST(HardFindings, CarefulTuneHasNone) {
             chords.push_back(l);
     std::sort(chords.begin(), chords.end(),
               [](const Row& a, const Row& b) { return a.row < b.row; });
-    const TuneReport report = lint_fixture({chords});
-    EXPECT_FALSE(has_hard_findings(report)) << listed(report);
+    const md::lint::TuneReport report = lint_fixture({chords});
+    EXPECT_FALSE(md::lint::has_hard_findings(report)) << listed(report);
 }
 
 struct Case {
@@ -53,21 +53,23 @@ class OneChannel : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OneChannel, FindsTheFaultWhereItIsAndNothingInTheFix) {
     const Case& c = GetParam();
-    const TuneReport report = lint_fixture({c.rows});
+    const md::lint::TuneReport report = lint_fixture({c.rows});
     if (c.check == nullptr) {
-        EXPECT_FALSE(has_hard_findings(report)) << listed(report);
+        EXPECT_FALSE(md::lint::has_hard_findings(report)) << listed(report);
         return;
     }
-    ASSERT_TRUE(has_hard_findings(report));
-    const Findings found = of_check(report, c.check);
+    ASSERT_TRUE(md::lint::has_hard_findings(report));
+    const md::lint::Findings found = of_check(report, c.check);
     ASSERT_EQ(found.size(), 1u) << listed(report);
-    EXPECT_EQ(found[0].severity, Severity::hard);
+    EXPECT_EQ(found[0].severity, md::lint::Severity::hard);
     EXPECT_EQ(found[0].pattern, 0);
     EXPECT_EQ(found[0].row, c.row);
     EXPECT_EQ(found[0].channel, 0);
     EXPECT_NEAR(found[0].seconds, FIRST_TICK_SECONDS + c.row * ROW_SECONDS, 0.01);
     EXPECT_EQ(std::count_if(report.findings.begin(), report.findings.end(),
-                            [](const Finding& f) { return f.severity == Severity::hard; }),
+                            [](const md::lint::Finding& f) {
+                                return f.severity == md::lint::Severity::hard;
+                            }),
               1)
         << listed(report);
 }
@@ -103,8 +105,8 @@ TEST(HardFindings, NoteCarriedIntoTheLoop) {
     const Rows loop = {{0, {"C-4 01 ...."}},
                        {32, {"... .. ....", "G-4 01 ...."}},
                        {63, {"... .. ....", "... .. ....", "... .. 5001"}}};
-    const TuneReport report = lint_fixture({intro, loop}, "0 1");
-    const Findings found = of_check(report, "carried note at the loop");
+    const md::lint::TuneReport report = lint_fixture({intro, loop}, "0 1");
+    const md::lint::Findings found = of_check(report, "carried note at the loop");
     ASSERT_EQ(found.size(), 1u) << listed(report);
     EXPECT_EQ(found[0].pattern, 1);
     EXPECT_EQ(found[0].row, 0);
@@ -113,7 +115,7 @@ TEST(HardFindings, NoteCarriedIntoTheLoop) {
 
     Rows silenced = loop;
     silenced.insert(silenced.begin() + 2, {56, {"... .. ....", "--- .. 4000"}});
-    const TuneReport fixed = lint_fixture({intro, silenced}, "0 1");
+    const md::lint::TuneReport fixed = lint_fixture({intro, silenced}, "0 1");
     EXPECT_TRUE(of_check(fixed, "carried note at the loop").empty()) << listed(fixed);
 }
 

@@ -67,21 +67,22 @@ inline std::vector<std::uint8_t> compile_fixture(std::vector<Rows> patterns,
     return r.module;
 }
 
-inline TuneReport lint_fixture(const std::vector<Rows>& patterns, const std::string& order = "0") {
+inline md::lint::TuneReport lint_fixture(const std::vector<Rows>& patterns,
+                                         const std::string& order = "0") {
     const std::vector<std::uint8_t> bytes = compile_fixture(patterns, order);
-    return lint_tune(bytes, TickRatePair{2, 2}, "fixture");
+    return md::lint::lint_tune(bytes, md::music::TickRatePair{2, 2}, "fixture");
 }
 
 // The findings of one check.
-inline Findings of_check(const TuneReport& report, const std::string& check) {
-    Findings out;
-    for (const Finding& f : report.findings)
+inline md::lint::Findings of_check(const md::lint::TuneReport& report, const std::string& check) {
+    md::lint::Findings out;
+    for (const md::lint::Finding& f : report.findings)
         if (f.check == check) out.push_back(f);
     return out;
 }
 
-inline std::string listed(const TuneReport& report) {
-    return format_report(report);
+inline std::string listed(const md::lint::TuneReport& report) {
+    return md::lint::format_report(report);
 }
 
 } // namespace md::lint::test

@@ -5,7 +5,7 @@
 namespace md::lint::test {
 namespace {
 
-bool has_check(const TuneReport& report, const std::string& check) {
+bool has_check(const md::lint::TuneReport& report, const std::string& check) {
     return !of_check(report, check).empty();
 }
 
@@ -21,9 +21,10 @@ class Soft : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Soft, WarnsOnlyBeyondTheAim) {
     const Case& c = GetParam();
-    const TuneReport report = lint_fixture(c.patterns, c.order);
+    const md::lint::TuneReport report = lint_fixture(c.patterns, c.order);
     EXPECT_EQ(has_check(report, c.check), c.expected) << listed(report);
-    for (const Finding& f : of_check(report, c.check)) EXPECT_EQ(f.severity, Severity::soft);
+    for (const md::lint::Finding& f : of_check(report, c.check))
+        EXPECT_EQ(f.severity, md::lint::Severity::soft);
 }
 
 // Channel 1 holds `note` against the lead's C-5 for `rows` rows, then falls silent.
@@ -90,15 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoftFindings, ClashNamesBothVoicesAndWhere) {
-    const TuneReport report = lint_fixture({against_c5("B-4", 8)});
-    const Findings found = of_check(report, "sustained clash");
+    const md::lint::TuneReport report = lint_fixture({against_c5("B-4", 8)});
+    const md::lint::Findings found = of_check(report, "sustained clash");
     ASSERT_EQ(found.size(), 1u) << listed(report);
     EXPECT_EQ(found[0].pattern, 0);
     EXPECT_EQ(found[0].row, 0);
     EXPECT_EQ(found[0].channel, 0);
     EXPECT_NE(found[0].detail.find("C-5 against B-4 on channel 1"), std::string::npos)
         << found[0].detail;
-    EXPECT_FALSE(has_hard_findings(report)) << listed(report);
+    EXPECT_FALSE(md::lint::has_hard_findings(report)) << listed(report);
 }
 
 } // namespace

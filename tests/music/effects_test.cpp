@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::effect_event;
@@ -316,4 +316,4 @@ TEST(EffectTables, EffectsTenToFifteenDoNothing) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

@@ -8,7 +8,7 @@
 
 #include <random>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::Bytes;
@@ -146,4 +146,4 @@ TEST(ValidateModule, DamagedAndRandomBytesGetAnAnswer) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

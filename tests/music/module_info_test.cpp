@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::effect_event;
@@ -157,4 +157,4 @@ TEST(DescribeModule, TextsStopAtTheFieldEndAndShowOddBytesAsMarks) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::Bytes;
@@ -107,4 +107,4 @@ TEST(ModuleLookups, HeaderOrderPatternAndInstrumentFields) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::ModuleBuilder;
@@ -134,4 +134,4 @@ TEST(PlayerStop, OnlyResetsTheChip) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

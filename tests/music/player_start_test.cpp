@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::ModuleBuilder;
@@ -100,4 +100,4 @@ TEST(BindTune, RefusedBytesLeaveNoModuleAndNothingPlays) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::effect_event;
@@ -391,4 +391,4 @@ TEST(Events, ValuesThatNameNothingPlayAsNoNoteAndNoInstrument) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

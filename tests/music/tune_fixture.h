@@ -14,29 +14,29 @@ namespace md::test {
 
 struct TuneFixture {
     RecordingOpl chip;
-    Player player{&chip};
+    music::Player player{&chip};
     Bytes bytes;
-    TuneBlock block{};
+    music::TuneBlock block{};
 
     // Binds and starts the module (asserting it is valid), then forgets the reset's accesses.
     void start(const ModuleBuilder& builder) {
         bytes = builder.build();
-        const ModuleCheck check = bind_tune(block, bytes);
+        const music::ModuleCheck check = music::bind_tune(block, bytes);
         ASSERT_TRUE(check.ok) << check.message;
-        start_tune(player, block);
+        music::start_tune(player, block);
         chip.clear();
     }
     // Runs n sequencer ticks.
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) sequencer_tick(player, block);
+        for (int i = 0; i < n; ++i) music::sequencer_tick(player, block);
     }
     // Runs ticks up to and including the next row tick.
     void next_row() {
-        while (block.state.ticks_left != 1) sequencer_tick(player, block);
-        sequencer_tick(player, block);
+        while (block.state.ticks_left != 1) music::sequencer_tick(player, block);
+        music::sequencer_tick(player, block);
     }
-    PlayerState& state() { return block.state; }
-    ChannelState& channel(int ch) { return block.state.channels[ch]; }
+    music::PlayerState& state() { return block.state; }
+    music::ChannelState& channel(int ch) { return block.state.channels[ch]; }
 };
 
 // The (register, value) pairs written to one register, in order.

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::music {
 namespace {
 
 using test::ModuleBuilder;
@@ -241,4 +241,4 @@ TEST(NoteOn, NoInstrumentOrOneBeyondTheTablesWritesNothingAndKeepsLevels) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::music

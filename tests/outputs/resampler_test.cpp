@@ -10,7 +10,7 @@
 namespace md::test {
 namespace {
 
-struct Collect : SampleSink {
+struct Collect : platform::SampleSink {
     std::vector<std::int16_t> samples;
     void write_samples(const std::int16_t* s, std::size_t n) override {
         samples.insert(samples.end(), s, s + n);
@@ -28,7 +28,7 @@ std::vector<std::int16_t> tone(double hz, double seconds, double amplitude = 100
 // Feeds `x` in frame-sized pieces, then finishes.
 std::vector<std::int16_t> resample(const std::vector<std::int16_t>& x, double rate) {
     Collect out;
-    Resampler r(out, rate);
+    outputs::Resampler r(out, rate);
     for (std::size_t i = 0; i < x.size(); i += 711)
         r.write_samples(x.data() + i, std::min<std::size_t>(711, x.size() - i));
     r.finish();
@@ -77,7 +77,7 @@ TEST(Resampler, RemovesWhatTheNewRateCannotHold) {
 
 TEST(Resampler, FinishDrainsAndThenIgnoresInput) {
     Collect out;
-    Resampler r(out, 44100);
+    outputs::Resampler r(out, 44100);
     auto x = tone(440, 0.1);
     r.write_samples(x.data(), x.size());
     std::size_t before = out.samples.size();

@@ -53,21 +53,23 @@ ReadBack read_back(const std::string& path) {
 
 TEST(SoundFileWriter, EveryFormatReadsBackWithItsLengthAndTags) {
     const struct {
-        SoundFormat format;
+        outputs::SoundFormat format;
         std::uint32_t rate;
         bool lossless;
     } cases[] = {
-        {SoundFormat::Wav, 49716, true},   {SoundFormat::Flac, 44100, true},
-        {SoundFormat::Flac, 49716, true},  {SoundFormat::Ogg, 48000, false},
-        {SoundFormat::Opus, 48000, false}, {SoundFormat::Mp3, 44100, false},
+        {outputs::SoundFormat::Wav, 49716, true},   {outputs::SoundFormat::Flac, 44100, true},
+        {outputs::SoundFormat::Flac, 49716, true},  {outputs::SoundFormat::Ogg, 48000, false},
+        {outputs::SoundFormat::Opus, 48000, false}, {outputs::SoundFormat::Mp3, 44100, false},
     };
-    const SoundTags tags{"Voltage Rush", "Some Author", "MUSICDISK", "5", "2026", "FM chip"};
+    const outputs::SoundTags tags{"Voltage Rush", "Some Author", "MUSICDISK", "5",
+                                  "2026",         "FM chip"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(sound_format_name(c.format));
-        const std::string path = temp_path(std::string("tone.") + sound_format_name(c.format));
+        SCOPED_TRACE(outputs::sound_format_name(c.format));
+        const std::string path =
+            temp_path(std::string("tone.") + outputs::sound_format_name(c.format));
         const auto x = tone(c.rate / 2, c.rate);
         {
-            SoundFileWriter w(path, path, c.format, c.rate, tags);
+            outputs::SoundFileWriter w(path, path, c.format, c.rate, tags);
             w.write_samples(x.data(), 1000);
             w.write_samples(x.data() + 1000, x.size() - 1000);
             w.close();
@@ -81,7 +83,7 @@ TEST(SoundFileWriter, EveryFormatReadsBackWithItsLengthAndTags) {
         if (c.lossless) {
             EXPECT_EQ(r.samples, x);
         }
-        if (c.format != SoundFormat::Wav) { // WAV's INFO chunk has no album or track here
+        if (c.format != outputs::SoundFormat::Wav) { // WAV's INFO chunk has no album or track here
             EXPECT_EQ(r.title, tags.title);
             EXPECT_EQ(r.artist, tags.artist);
         }
@@ -91,24 +93,24 @@ TEST(SoundFileWriter, EveryFormatReadsBackWithItsLengthAndTags) {
 
 TEST(SoundFileWriter, RatesTheCodecsRefuse) {
     std::string why;
-    EXPECT_TRUE(sound_format_takes_rate(SoundFormat::Flac, 49716, why));
-    EXPECT_TRUE(sound_format_takes_rate(SoundFormat::Opus, 48000, why));
-    EXPECT_FALSE(sound_format_takes_rate(SoundFormat::Opus, 44100, why));
+    EXPECT_TRUE(outputs::sound_format_takes_rate(outputs::SoundFormat::Flac, 49716, why));
+    EXPECT_TRUE(outputs::sound_format_takes_rate(outputs::SoundFormat::Opus, 48000, why));
+    EXPECT_FALSE(outputs::sound_format_takes_rate(outputs::SoundFormat::Opus, 44100, why));
     EXPECT_EQ(why, "opus takes the rates 8000, 12000, 16000, 24000, 48000 Hz");
-    EXPECT_FALSE(sound_format_takes_rate(SoundFormat::Mp3, 49716, why));
-    EXPECT_EQ(parse_sound_format("ogg"), SoundFormat::Ogg);
-    EXPECT_EQ(parse_sound_format("aiff"), std::nullopt);
+    EXPECT_FALSE(outputs::sound_format_takes_rate(outputs::SoundFormat::Mp3, 49716, why));
+    EXPECT_EQ(outputs::parse_sound_format("ogg"), outputs::SoundFormat::Ogg);
+    EXPECT_EQ(outputs::parse_sound_format("aiff"), std::nullopt);
 }
 
 TEST(SoundFileWriter, AFullDiskIsOneLineNamingTheFile) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const auto x = tone(49716, 49716);
     try {
-        SoundFileWriter w("/dev/full", "out.wav", SoundFormat::Wav, 49716);
+        outputs::SoundFileWriter w("/dev/full", "out.wav", outputs::SoundFormat::Wav, 49716);
         for (int i = 0; i < 20; ++i) w.write_samples(x.data(), x.size());
         w.close();
         FAIL() << "no failure reported";
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         EXPECT_EQ(e.message.rfind("out.wav: ", 0), 0u) << e.message;
         EXPECT_EQ(e.message.find('\n'), std::string::npos) << e.message;
     }
@@ -117,7 +119,7 @@ TEST(SoundFileWriter, AFullDiskIsOneLineNamingTheFile) {
 TEST(PendingFile, TheFinalNameAppearsOnlyOnCommit) {
     const std::string path = temp_path("pending.txt");
     {
-        PendingFile p(path);
+        outputs::PendingFile p(path);
         EXPECT_EQ(std::filesystem::path(p.temp_path()).parent_path(),
                   std::filesystem::path(path).parent_path());
         std::ofstream(p.temp_path()) << "done";
@@ -130,7 +132,7 @@ TEST(PendingFile, TheFinalNameAppearsOnlyOnCommit) {
 
     std::string temp;
     {
-        PendingFile p(path); // abandoned: a run that failed or was stopped
+        outputs::PendingFile p(path); // abandoned: a run that failed or was stopped
         temp = p.temp_path();
         std::ofstream(temp) << "half";
     }
@@ -139,11 +141,12 @@ TEST(PendingFile, TheFinalNameAppearsOnlyOnCommit) {
 }
 
 TEST(PendingFile, ACommitThatCannotRenameNamesTheFile) {
-    PendingFile p("/nonexistent-folder/x.flac"); // nothing was created at the temporary name
+    outputs::PendingFile p(
+        "/nonexistent-folder/x.flac"); // nothing was created at the temporary name
     try {
         p.commit();
         FAIL() << "no failure reported";
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         EXPECT_EQ(e.message, "/nonexistent-folder/x.flac: No such file or directory");
     }
 }

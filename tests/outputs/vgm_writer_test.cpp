@@ -82,7 +82,7 @@ TEST(VgmWriter, HeaderCommandsLoopAndTagsReadBack) {
                        {3 * 49716, 0xB0, 0x00},
                        {3 * 49716, 0x01, 0x20}};
     {
-        VgmWriter vgm(path, "Tune Title", "Some Author");
+        outputs::VgmWriter vgm(path, "Tune Title", "Some Author");
         for (W w : intro) vgm.register_written(w.sample, w.reg, w.value);
         vgm.mark_loop(49716);
         for (W w : loop) vgm.register_written(w.sample, w.reg, w.value);
@@ -119,7 +119,7 @@ TEST(VgmWriter, HeaderCommandsLoopAndTagsReadBack) {
     for (W w : reset) expected.push_back({2 * 49716, w.reg, w.value});
     ASSERT_EQ(p.writes.size(), expected.size());
     for (std::size_t i = 0; i < p.writes.size(); ++i) {
-        EXPECT_EQ(p.writes[i].at, vgm_samples(expected[i].sample)) << i;
+        EXPECT_EQ(p.writes[i].at, outputs::vgm_samples(expected[i].sample)) << i;
         EXPECT_EQ(p.writes[i].reg, expected[i].reg) << i;
         EXPECT_EQ(p.writes[i].value, expected[i].value) << i;
     }
@@ -138,7 +138,7 @@ TEST(VgmWriter, HeaderCommandsLoopAndTagsReadBack) {
 TEST(VgmWriter, ALoopThatNeverEndsIsNoLoop) {
     std::string path = temp_path("short.vgm");
     {
-        VgmWriter vgm(path, "T", "A");
+        outputs::VgmWriter vgm(path, "T", "A");
         vgm.register_written(0, 0xB0, 0x32);
         vgm.mark_loop(49716);
         vgm.register_written(60000, 0xB0, 0x12);
@@ -146,16 +146,16 @@ TEST(VgmWriter, ALoopThatNeverEndsIsNoLoop) {
     }
     auto b = file_bytes(path);
     EXPECT_EQ(u32(b, 0x1C), 0u);
-    EXPECT_EQ(u32(b, 0x18), vgm_samples(70000));
+    EXPECT_EQ(u32(b, 0x18), outputs::vgm_samples(70000));
     EXPECT_EQ(parse(b, 0).writes.size(), 2u);
     std::filesystem::remove(path);
 }
 
 TEST(VgmWriter, AnUnwritableFolderNamesThePath) {
     try {
-        VgmWriter vgm("/nonexistent-folder/x.vgm", "T", "A");
+        outputs::VgmWriter vgm("/nonexistent-folder/x.vgm", "T", "A");
         FAIL() << "no failure reported";
-    } catch (const OutputError& e) {
+    } catch (const outputs::OutputError& e) {
         EXPECT_EQ(e.message, "/nonexistent-folder/x.vgm: No such file or directory");
     }
 }
@@ -163,18 +163,18 @@ TEST(VgmWriter, AnUnwritableFolderNamesThePath) {
 TEST(VgmWriter, WithoutALoopTheLoopFieldsStayZero) {
     std::string path = temp_path("noloop.vgm");
     {
-        VgmWriter vgm(path, "T", "A");
+        outputs::VgmWriter vgm(path, "T", "A");
         vgm.register_written(100, 0xB0, 0x32);
         vgm.register_written(5'000'000, 0xB0, 0x12); // waits longer than one wait command holds
     }                                                // the destructor closes at the last write
     auto b = file_bytes(path);
     EXPECT_EQ(u32(b, 0x1C), 0u);
     EXPECT_EQ(u32(b, 0x20), 0u);
-    EXPECT_EQ(u32(b, 0x18), vgm_samples(5'000'000));
+    EXPECT_EQ(u32(b, 0x18), outputs::vgm_samples(5'000'000));
     Parsed p = parse(b, 0);
-    EXPECT_EQ(p.total, vgm_samples(5'000'000));
+    EXPECT_EQ(p.total, outputs::vgm_samples(5'000'000));
     ASSERT_EQ(p.writes.size(), 2u);
-    EXPECT_EQ(p.writes[1].at, vgm_samples(5'000'000));
+    EXPECT_EQ(p.writes[1].at, outputs::vgm_samples(5'000'000));
     std::filesystem::remove(path);
 }
 

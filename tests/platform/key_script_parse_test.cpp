@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 TEST(KeyScriptParse, AcceptsCommasNewlinesAndSortsByFrameKeepingOrderWithinAFrame) {
@@ -36,4 +36,4 @@ TEST(KeyScriptParse, RefusesBadEventsNamingTheFault) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::platform

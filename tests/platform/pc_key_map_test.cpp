@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 struct Case {
@@ -88,4 +88,4 @@ TEST(PcKeyMap, LettersAndDigitsCarryTheCodesOfTheScriptKeys) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::platform

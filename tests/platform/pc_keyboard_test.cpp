@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 TEST(PcKeyboard, QueueHoldsFifteenKeysAndDropsFurtherOnes) {
@@ -56,4 +56,4 @@ TEST(PcKeyboard, QueueEntriesAreTheKeyboardServiceCodes) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::platform

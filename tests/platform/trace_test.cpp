@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 struct TraceCapture {
@@ -71,4 +71,4 @@ TEST(Trace, WritesOneLinePerEventInOrder) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::platform

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::platform {
 namespace {
 
 TEST(VideoState, DacIndexAdvancesPerEntryAndWrapsAfter255) {
@@ -24,4 +24,4 @@ TEST(VideoState, DacComponentExpandsTo8Bits) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::platform

@@ -1,18 +1,18 @@
 // The chip's samples on the way to the device: resampled to the device's rate steadily, frame by
 // frame (no block of a frame's sound held back for later), and handed on unchanged to the sink
 // the chip had before, which gets the chip back when the path goes.
-#include "realtime/device_sound_path.h"
 #include "platform/video_state.h"
+#include "realtime/device_sound_path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace md {
+namespace md::realtime {
 namespace {
 
-struct Collect : SampleSink {
+struct Collect : platform::SampleSink {
     std::vector<std::int16_t> samples;
     void write_samples(const std::int16_t* s, std::size_t n) override {
         samples.insert(samples.end(), s, s + n);
@@ -20,7 +20,7 @@ struct Collect : SampleSink {
 };
 
 TEST(DeviceSoundPath, EachFrameReachesTheDeviceWithThatFrameAndTheFileUnchanged) {
-    ChipBus chip;
+    chip::ChipBus chip;
     Collect file;
     chip.attach_samples(&file);
     SoundQueue queue;
@@ -40,7 +40,7 @@ TEST(DeviceSoundPath, EachFrameReachesTheDeviceWithThatFrameAndTheFileUnchanged)
             chip.opl_select(static_cast<std::uint8_t>(reg));
             chip.opl_data(static_cast<std::uint8_t>(value));
         }
-        VideoState video;
+        platform::VideoState video;
         std::vector<std::int16_t> out(4096);
         for (std::uint32_t f = 1; f <= 141; ++f) {
             chip.retrace_begins(f, video);
@@ -55,11 +55,11 @@ TEST(DeviceSoundPath, EachFrameReachesTheDeviceWithThatFrameAndTheFileUnchanged)
     EXPECT_GE(*lo, 684u);
     EXPECT_LE(*hi, 687u);
     EXPECT_EQ(file.samples.size(), chip.samples_rendered()) << "the file gets every chip sample";
-    EXPECT_EQ(file.samples.size(), frame_start_sample(141));
+    EXPECT_EQ(file.samples.size(), chip::frame_start_sample(141));
     EXPECT_TRUE(std::any_of(file.samples.begin(), file.samples.end(), [](std::int16_t s) {
         return s > 1000 || s < -1000;
     })) << "the tone sounds";
 }
 
 } // namespace
-} // namespace md
+} // namespace md::realtime

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace md {
+namespace md::realtime {
 namespace {
 
 constexpr double RATE = 48000;
@@ -188,4 +188,4 @@ TEST(Pacing, AStalledDeviceHasItsBacklogDroppedSoLatencyStaysBounded) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::realtime

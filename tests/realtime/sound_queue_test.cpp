@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace md {
+namespace md::realtime {
 namespace {
 
 TEST(SoundQueue, ReadsWhatWasWrittenInOrderAndZerosWhereItRunsDry) {
@@ -76,4 +76,4 @@ TEST(SoundQueue, LeadCountsTheQueueAndWhatIsLeftOfTheLatestRead) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::realtime

@@ -9,19 +9,19 @@
 #include <cstdio>
 #include <string>
 
-namespace md {
+namespace md::show {
 namespace {
 
 TEST(BuiltinShow, RunsEveryPhaseAndSignsOffWithTheResourceLine) {
-    const ParsedCommandLine parsed = parse_command_line(
+    const app::ParsedCommandLine parsed = app::parse_command_line(
         {"--headless", "--input", "600:tap:down,610:tap:enter,700:tap:esc", "--frames", "2000"});
     ASSERT_EQ(parsed.error, "");
     std::FILE* out = std::tmpfile();
     std::uint32_t frames = 0;
     int status = -1;
     {
-        HeadlessRig rig(parsed.options, out);
-        status = run_show_headless(rig);
+        app::HeadlessRig rig(parsed.options, out);
+        status = app::run_show_headless(rig);
         frames = rig.vga.frame();
     }
     EXPECT_EQ(status, 0);
@@ -32,4 +32,4 @@ TEST(BuiltinShow, RunsEveryPhaseAndSignsOffWithTheResourceLine) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show

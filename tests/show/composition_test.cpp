@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace md {
+namespace md::show {
 namespace {
 
 TEST(ChooseSlogan, AsksTheClockAgainWhileTheLowFourBitsAre12To15) {
@@ -29,12 +29,12 @@ TEST(ChooseSlogan, AsksTheClockAgainWhileTheLowFourBitsAre12To15) {
 }
 
 // True when the text's cells at `offset` show `text` with the fixture's font over `under`.
-::testing::AssertionResult shows_text(const test::ShowFixture& f, ConstImageView image,
-                                      ConstImageView under, std::uint16_t offset,
+::testing::AssertionResult shows_text(const test::ShowFixture& f, gfx::ConstImageView image,
+                                      gfx::ConstImageView under, std::uint16_t offset,
                                       const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t* glyph =
-            glyph_bytes(f.show->text_font, static_cast<std::uint8_t>(text[i]));
+            gfx::glyph_bytes(f.show->text_font, static_cast<std::uint8_t>(text[i]));
         for (int r = 0; r < 7; ++r) {
             for (int c = 0; c < 9; ++c) {
                 const std::size_t at = offset + 9 * i + r * 320 + c;
@@ -49,14 +49,14 @@ TEST(ChooseSlogan, AsksTheClockAgainWhileTheLowFourBitsAre12To15) {
 
 TEST(DrawSlogan, WritesBothLinesIntoTheEndPicturesPixels) {
     test::ShowFixture f;
-    const std::array<std::uint8_t, RAW_IMAGE_BYTES> before = f.show->end_picture;
+    const std::array<std::uint8_t, gfx::RAW_IMAGE_BYTES> before = f.show->end_picture;
     draw_slogan(*f.show, 7);
-    const ConstImageView after =
-        raw_image_pixels(std::span<const std::uint8_t, RAW_IMAGE_BYTES>(f.show->end_picture));
-    const ConstImageView under =
-        raw_image_pixels(std::span<const std::uint8_t, RAW_IMAGE_BYTES>(before));
-    EXPECT_TRUE(shows_text(f, after, under, image_offset(20, 135), test::slogan_line(7, 0)));
-    EXPECT_TRUE(shows_text(f, after, under, image_offset(20, 145), test::slogan_line(7, 1)));
+    const gfx::ConstImageView after = gfx::raw_image_pixels(
+        std::span<const std::uint8_t, gfx::RAW_IMAGE_BYTES>(f.show->end_picture));
+    const gfx::ConstImageView under =
+        gfx::raw_image_pixels(std::span<const std::uint8_t, gfx::RAW_IMAGE_BYTES>(before));
+    EXPECT_TRUE(shows_text(f, after, under, gfx::image_offset(20, 135), test::slogan_line(7, 0)));
+    EXPECT_TRUE(shows_text(f, after, under, gfx::image_offset(20, 145), test::slogan_line(7, 1)));
     // Header and palette untouched; nothing changed outside columns 20..298 of the two bands.
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 800, f.show->end_picture.begin()));
     for (int y = 0; y < 200; ++y)
@@ -64,7 +64,8 @@ TEST(DrawSlogan, WritesBothLinesIntoTheEndPicturesPixels) {
             const bool band =
                 x >= 20 && x <= 298 && ((y >= 135 && y < 142) || (y >= 145 && y < 152));
             if (!band) {
-                ASSERT_EQ(after[image_offset(x, y)], under[image_offset(x, y)]) << x << "," << y;
+                ASSERT_EQ(after[gfx::image_offset(x, y)], under[gfx::image_offset(x, y)])
+                    << x << "," << y;
             }
         }
 }
@@ -72,25 +73,26 @@ TEST(DrawSlogan, WritesBothLinesIntoTheEndPicturesPixels) {
 TEST(ComposeMenuPicture, TheTwoSpritesAndTheNineTitles) {
     test::ShowFixture f;
     Show& show = *f.show;
-    const Image background = show.menu_picture;
+    const gfx::Image background = show.menu_picture;
     compose_menu_picture(show);
     // TOP_SPRITE at (45, 0), RIGHT_SPRITE at (231, 30): every non-zero pixel shows.
-    const Sprite& top = show.top_sprite;
+    const gfx::Sprite& top = show.top_sprite;
     for (int r = 0; r < top.height; ++r)
         for (int c = 0; c < top.width; ++c) {
             const std::uint8_t s = top.pixels[r * top.width + c];
-            const std::size_t at = image_offset(45 + c, r);
+            const std::size_t at = gfx::image_offset(45 + c, r);
             ASSERT_EQ(show.menu_picture[at], s != 0 ? s : background[at]) << c << "," << r;
         }
-    const Sprite& right = show.right_sprite;
-    EXPECT_EQ(show.menu_picture[image_offset(231 + 1, 30)], right.pixels[1]);
-    EXPECT_EQ(show.menu_picture[image_offset(230, 30)], background[image_offset(230, 30)]);
+    const gfx::Sprite& right = show.right_sprite;
+    EXPECT_EQ(show.menu_picture[gfx::image_offset(231 + 1, 30)], right.pixels[1]);
+    EXPECT_EQ(show.menu_picture[gfx::image_offset(230, 30)],
+              background[gfx::image_offset(230, 30)]);
     // The nine titles at their table offsets, rows 58 + 15 i.
-    Image without_titles = background;
-    SavedRect unused;
-    draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
-    draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
-    for (int i = 0; i < TUNE_COUNT; ++i) {
+    gfx::Image without_titles = background;
+    gfx::SavedRect unused;
+    gfx::draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
+    gfx::draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
+    for (int i = 0; i < res::TUNE_COUNT; ++i) {
         std::string title = "  TUNE " + std::to_string(i + 1) + " TITLE";
         title.resize(19, ' ');
         EXPECT_EQ(test::TITLE_OFFSETS[i] / 320, 58 + 15 * i);
@@ -105,10 +107,10 @@ TEST(ComposeMenuPicture, TitlesCoverTheSpritesAndTheCountEndsTheTable) {
     // Title 0 moved onto TOP_SPRITE (rows 10..16, columns 50..220); a tenth entry behind the
     // nine that the count of 9 must leave unread.
     std::vector<std::uint8_t> table(f.storage.title_table.begin(), f.storage.title_table.end());
-    const std::uint16_t on_sprite = image_offset(50, 10);
+    const std::uint16_t on_sprite = gfx::image_offset(50, 10);
     table[2] = on_sprite & 0xFF;
     table[3] = on_sprite >> 8;
-    const std::uint16_t decoy = image_offset(240, 5);
+    const std::uint16_t decoy = gfx::image_offset(240, 5);
     const std::string decoy_text = "TEST";
     table.push_back(decoy & 0xFF);
     table.push_back(decoy >> 8);
@@ -116,10 +118,10 @@ TEST(ComposeMenuPicture, TitlesCoverTheSpritesAndTheCountEndsTheTable) {
     table.push_back(0);
     f.content.title_table = table;
 
-    Image without_titles = show.menu_picture;
-    SavedRect unused;
-    draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
-    draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
+    gfx::Image without_titles = show.menu_picture;
+    gfx::SavedRect unused;
+    gfx::draw_sprite(without_titles, show.top_sprite, 45, 0, 255, unused);
+    gfx::draw_sprite(without_titles, show.right_sprite, 231, 30, 255, unused);
     compose_menu_picture(show);
 
     std::string title = "  TUNE 1 TITLE";
@@ -127,9 +129,10 @@ TEST(ComposeMenuPicture, TitlesCoverTheSpritesAndTheCountEndsTheTable) {
     EXPECT_TRUE(shows_text(f, show.menu_picture, without_titles, on_sprite, title));
     for (int y = 5; y < 12; ++y)
         for (int x = 240; x < 240 + 9 * 4; ++x)
-            ASSERT_EQ(show.menu_picture[image_offset(x, y)], without_titles[image_offset(x, y)])
+            ASSERT_EQ(show.menu_picture[gfx::image_offset(x, y)],
+                      without_titles[gfx::image_offset(x, y)])
                 << x << "," << y;
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace md {
+namespace md::show {
 namespace {
 
 TEST(DropBanner, FallsBouncesAndComesToRestOnRow12) {
@@ -54,19 +54,19 @@ TEST(DropBanner, FallsBouncesAndComesToRestOnRow12) {
 
     // At rest the back buffer holds the banner on rows 12..190 of columns 5..11 and the clean
     // picture everywhere else.
-    const Sprite& banner = show.banner_sprite;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            std::uint8_t want = show.menu_picture[image_offset(x, y)];
+    const gfx::Sprite& banner = show.banner_sprite;
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
+            std::uint8_t want = show.menu_picture[gfx::image_offset(x, y)];
             if (x >= 5 && x <= 11 && y >= 12 && y <= 190) {
                 const std::uint8_t s = banner.pixels[(y - 12) * 7 + (x - 5)];
                 if (s != 0) want = s;
             }
-            ASSERT_EQ(show.back_buffer[image_offset(x, y)], want) << x << "," << y;
+            ASSERT_EQ(show.back_buffer[gfx::image_offset(x, y)], want) << x << "," << y;
         }
     }
     // The Screen shows the previous step's drawing: also at rest by now.
-    EXPECT_EQ(0, std::memcmp(f.vga.video.screen.data(), show.back_buffer.data(), IMAGE_BYTES));
+    EXPECT_EQ(0, std::memcmp(f.vga.video.screen.data(), show.back_buffer.data(), gfx::IMAGE_BYTES));
 }
 
 TEST(DropBanner, TheHighestReboundStaysAboveZero) {
@@ -83,4 +83,4 @@ TEST(DropBanner, TheHighestReboundStaysAboveZero) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::show {
 namespace {
 
-struct FrameLog : FrameObserver {
+struct FrameLog : platform::FrameObserver {
     std::vector<std::uint32_t> frames;
-    void retrace_begins(std::uint32_t frame, const VideoState&) override {
+    void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
         frames.push_back(frame);
     }
 };
 
 TEST(RetraceClock, EachWaitFromTheDisplayPeriodSpansExactlyOneRetrace) {
-    HeadlessVga vga;
+    platform::HeadlessVga vga;
     FrameLog log;
     vga.attach(log);
     for (int i = 0; i < 3; ++i) wait_retrace(vga);
@@ -36,7 +36,7 @@ TEST(RetraceClock, EachWaitFromTheDisplayPeriodSpansExactlyOneRetrace) {
 }
 
 TEST(RetraceClock, WaitEnteredDuringARetraceReturnsAtItsEnd) {
-    HeadlessVga vga;
+    platform::HeadlessVga vga;
     FrameLog log;
     vga.attach(log);
     while (!vga.in_vertical_retrace()) {
@@ -49,20 +49,20 @@ TEST(RetraceClock, WaitEnteredDuringARetraceReturnsAtItsEnd) {
 }
 
 TEST(RetraceClock, FrameLimitStopsAtTheFrameAfterTheLast) {
-    HeadlessVga vga(2);
+    platform::HeadlessVga vga(2);
     wait_retrace(vga);
     wait_retrace(vga);
-    EXPECT_THROW(wait_retrace(vga), FrameLimitReached);
+    EXPECT_THROW(wait_retrace(vga), platform::FrameLimitReached);
     EXPECT_EQ(vga.frame(), 2u);
 }
 
 // Key events happen when their frame's retrace begins: a raw poll after the N-th wait_retrace
 // sees frame N's event and not frame N+1's.
 TEST(KeyScriptTiming, EventsLandWhenTheirFrameBegins) {
-    HeadlessVga vga;
-    PcKeyboard kb;
-    KeyScript script(kb,
-                     parse_key_script("0:press:a,2:press:esc,3:release:esc,5:tap:enter").events);
+    platform::HeadlessVga vga;
+    platform::PcKeyboard kb;
+    platform::KeyScript script(
+        kb, platform::parse_key_script("0:press:a,2:press:esc,3:release:esc,5:tap:enter").events);
     vga.attach(script);
     script.start();
     EXPECT_EQ(kb.last_scan_code(), 0x1E); // frame 0: before the program starts
@@ -78,13 +78,13 @@ TEST(KeyScriptTiming, EventsLandWhenTheirFrameBegins) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show
 
-namespace md {
+namespace md::show {
 namespace {
 
 // Records the order of the quit path's calls across the four ports.
-struct QuitOrder : VgaPort {
+struct QuitOrder : platform::VgaPort {
     std::vector<std::string>& log;
     const test::RecordingOpl& opl;
     QuitOrder(std::vector<std::string>& l, const test::RecordingOpl& o) : log(l), opl(o) {}
@@ -107,7 +107,7 @@ TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
     const test::TestContent content;
     const ShowContent views = content.content();
     const auto show = std::make_unique<Show>(Ports{vga, kb, dos, opl}, views);
-    EXPECT_THROW(quit_show(*show), ProgramExit);
+    EXPECT_THROW(quit_show(*show), platform::ProgramExit);
     // The chip reset (probe, then 0x01..0xFF and 0x01 = 0x20) all happened before text mode.
     const auto writes = opl.writes();
     ASSERT_GT(writes.size(), 255u);
@@ -119,9 +119,9 @@ TEST(QuitShow, SilencesTheChipBeforeTextModeThenPrintsThenExits) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show
 
-namespace md {
+namespace md::show {
 namespace {
 
 // Notes, when the graphics mode is set, how far the start-up has got.
@@ -168,8 +168,8 @@ TEST(StartUp, SloganThenModeThenBlackDacAndTuneOneOnItsPairsFirstCount) {
     EXPECT_EQ(show->player.active_rate_pair.a, 3);
     EXPECT_EQ(show->player.active_rate_pair.b, 1);
     EXPECT_EQ(show->player.tick_countdown, 3);
-    EXPECT_EQ(show->tunes[0].state.speed, DEFAULT_SPEED);
+    EXPECT_EQ(show->tunes[0].state.speed, music::DEFAULT_SPEED);
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show

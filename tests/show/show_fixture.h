@@ -12,12 +12,13 @@ namespace md::test {
 
 struct ShowFixture {
     TestContent storage;
-    ShowContent content = storage.content();
+    show::ShowContent content = storage.content();
     RecordingVga vga;
     FakeKeyboard keyboard;
     FakeDos dos;
     RecordingOpl opl;
-    std::unique_ptr<Show> show = std::make_unique<Show>(Ports{vga, keyboard, dos, opl}, content);
+    std::unique_ptr<show::Show> show =
+        std::make_unique<show::Show>(show::Ports{vga, keyboard, dos, opl}, content);
 };
 
 } // namespace md::test

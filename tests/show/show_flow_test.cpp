@@ -10,7 +10,7 @@
 #include <cstring>
 #include <span>
 
-namespace md {
+namespace md::show {
 namespace {
 
 using test::faded;
@@ -21,7 +21,7 @@ using test::ShowRun;
 constexpr std::uint32_t FLASH_FIRST = 522; // retraces 522..526 are the white flash's
 constexpr std::uint32_t MENU_FIRST = 527;  // the first menu frame's retrace
 
-bool all_white(const Palette& dac) {
+bool all_white(const gfx::Palette& dac) {
     return std::all_of(dac.begin(), dac.end(), [](std::uint8_t c) { return c == 63; });
 }
 
@@ -79,7 +79,7 @@ TEST_F(OneEscape, IntroFadesForegroundThenBackgroundAndNeverReachesFullColours) 
     const std::uint8_t* menu = r.menu_palette.data();
     for (std::uint32_t f = 1; f <= 521; ++f) {
         SCOPED_TRACE(f);
-        const Palette& dac = r.at(f).dac;
+        const gfx::Palette& dac = r.at(f).dac;
         const int fg_step = 4 * (std::min<int>(f, 64) - 1);
         ASSERT_EQ(entries(dac, 16, 255), fade_of(black, menu, 16, 255, fg_step));
         const int bg_step = f <= 64 ? 0 : 2 * (std::min<int>(f, 191) - 64);
@@ -91,19 +91,19 @@ TEST_F(OneEscape, IntroFadesForegroundThenBackgroundAndNeverReachesFullColours) 
 
 TEST_F(OneEscape, TheBannerRestsOnRows12To190WhenTheIntroEnds) {
     const ShowRun& r = shared();
-    const Image& screen = r.screens.at(FLASH_FIRST);
-    const Sprite banner = sprite_from_bytes(content().banner);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            std::uint8_t want = r.menu_picture[image_offset(x, y)];
+    const gfx::Image& screen = r.screens.at(FLASH_FIRST);
+    const gfx::Sprite banner = gfx::sprite_from_bytes(content().banner);
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
+            std::uint8_t want = r.menu_picture[gfx::image_offset(x, y)];
             if (x >= 5 && x <= 11 && y >= 12 && y <= 190) {
                 const std::uint8_t s = banner.pixels[(y - 12) * 7 + (x - 5)];
                 if (s != 0) want = s;
             }
-            ASSERT_EQ(screen[image_offset(x, y)], want) << x << "," << y;
+            ASSERT_EQ(screen[gfx::image_offset(x, y)], want) << x << "," << y;
         }
     }
-    EXPECT_EQ(r.at(521).state.banner_rect.offset, image_offset(5, 12));
+    EXPECT_EQ(r.at(521).state.banner_rect.offset, gfx::image_offset(5, 12));
     EXPECT_EQ(r.at(521).state.banner_rect.height, 179);
 }
 
@@ -112,7 +112,7 @@ TEST_F(OneEscape, FlashIsWhiteForFiveFramesThenTheGlowFadeRunsSixtyFiveFrames) {
     EXPECT_FALSE(all_white(r.at(FLASH_FIRST - 1).dac));
     for (std::uint32_t f = FLASH_FIRST; f < MENU_FIRST; ++f)
         EXPECT_TRUE(all_white(r.at(f).dac)) << f;
-    const Palette& first = r.at(MENU_FIRST).dac;
+    const gfx::Palette& first = r.at(MENU_FIRST).dac;
     EXPECT_EQ(entries(first, 0, 15), entries(test::GLOW_RAMP_MASKED, 0, 15));
     EXPECT_EQ(entries(first, 16, 255), entries(r.menu_palette, 16, 255));
     for (int n = 0; n <= 64; ++n) {
@@ -142,13 +142,13 @@ TEST_F(OneEscape, TheScrollerTakesOverTheBannerFromTheSecondMenuFrame) {
     EXPECT_EQ(r.screens.at(528), r.screens.at(FLASH_FIRST));
     // Menu frame 2 presents the first scroller frame: the banner's lettering one row lower, in
     // the scroller's colours, and the first character's first glyph row on row 0.
-    const Image& screen = r.screens.at(529);
+    const gfx::Image& screen = r.screens.at(529);
     const auto& column = content().scroll_image;
-    for (int y = 1; y < SCREEN_HEIGHT; ++y) {
+    for (int y = 1; y < platform::SCREEN_HEIGHT; ++y) {
         for (int j = 0; j < 7; ++j) {
             const std::uint8_t c = column[(y - 1) * 7 + j];
-            ASSERT_EQ(screen[image_offset(5 + j, y)],
-                      c != 0 ? c : r.menu_picture[image_offset(5 + j, y)])
+            ASSERT_EQ(screen[gfx::image_offset(5 + j, y)],
+                      c != 0 ? c : r.menu_picture[gfx::image_offset(5 + j, y)])
                 << j << "," << y;
         }
     }
@@ -169,15 +169,15 @@ TEST_F(OneEscape, TheLinesCloseInForThirtyFiveFramesThenTheBandFadesForSixtyFour
 }
 
 // Row y of a screen: black, a line (255 over columns 0..318), or the band copied from `back`.
-void expect_exit_screen(const Image& screen, const Image& back, int n) {
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            const std::uint8_t v = screen[image_offset(x, y)];
+void expect_exit_screen(const gfx::Image& screen, const gfx::Image& back, int n) {
+    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
+            const std::uint8_t v = screen[gfx::image_offset(x, y)];
             const bool line = y == n || y == 199 - n;
             if (line && x == 319) continue; // keeps what the previous frame showed
             std::uint8_t want = 0;
             if (line) want = 255;
-            if (y > n && y < 199 - n) want = back[image_offset(x, y)];
+            if (y > n && y < 199 - n) want = back[gfx::image_offset(x, y)];
             ASSERT_EQ(v, want) << "exit frame " << n << " at " << x << "," << y;
         }
     }
@@ -188,26 +188,26 @@ TEST_F(OneEscape, ExitScreensShowBlackMarginsTwoLinesAndTheBand) {
     expect_exit_screen(r.screens.at(702), r.backs.at(701), 1);
     expect_exit_screen(r.screens.at(736), r.backs.at(735), 35);
     // begin_exit blackened the back buffer's column 319, which the band carries.
-    for (int y = 2; y <= 197; ++y) EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], 0) << y;
+    for (int y = 2; y <= 197; ++y) EXPECT_EQ(r.screens.at(702)[gfx::image_offset(319, y)], 0) << y;
     // The lines stop at column 318: in the first exit frame their rows keep the old pixel at
     // column 319, and later ones keep the black the band left there a frame before.
     for (int y : {1, 198}) {
-        const std::uint8_t old = r.screens.at(701)[image_offset(319, y)];
+        const std::uint8_t old = r.screens.at(701)[gfx::image_offset(319, y)];
         EXPECT_NE(old, 255);
-        EXPECT_EQ(r.screens.at(702)[image_offset(319, y)], old) << y;
+        EXPECT_EQ(r.screens.at(702)[gfx::image_offset(319, y)], old) << y;
     }
-    for (int y : {35, 164}) EXPECT_EQ(r.screens.at(736)[image_offset(319, y)], 0) << y;
+    for (int y : {35, 164}) EXPECT_EQ(r.screens.at(736)[gfx::image_offset(319, y)], 0) << y;
 }
 
 TEST_F(OneEscape, ExitFadeTurnsTheBandWhiteWhileTheCycleFeedsTheMenuPalette) {
     const ShowRun& r = shared();
-    const Palette white = [] {
-        Palette p;
+    const gfx::Palette white = [] {
+        gfx::Palette p;
         p.fill(63);
         return p;
     }();
     for (int n = 36; n <= 98; ++n) {
-        const Palette& dac = r.at(700 + n + 1).dac;
+        const gfx::Palette& dac = r.at(700 + n + 1).dac;
         const int step = 4 * (n - 35);
         EXPECT_EQ(entries(dac, 1, 247), fade_of(r.menu_palette.data(), white.data(), 1, 247, step))
             << n;
@@ -228,11 +228,12 @@ TEST_F(OneEscape, ExitFadeTurnsTheBandWhiteWhileTheCycleFeedsTheMenuPalette) {
 TEST_F(OneEscape, EndPictureFadesInFromWhiteOver128FramesAndHolds) {
     const ShowRun& r = shared();
     const std::uint32_t first = 800;
-    EXPECT_EQ(0, std::memcmp(r.screens.at(first).data(), r.end_picture.data() + 800, IMAGE_BYTES));
-    Palette white;
+    EXPECT_EQ(
+        0, std::memcmp(r.screens.at(first).data(), r.end_picture.data() + 800, gfx::IMAGE_BYTES));
+    gfx::Palette white;
     white.fill(63);
     for (int n = 1; n <= 280; ++n) {
-        const Palette& dac = r.at(first + n - 1).dac;
+        const gfx::Palette& dac = r.at(first + n - 1).dac;
         const int step = std::min(2 * n, 256);
         ASSERT_EQ(entries(dac, 1, 254), fade_of(white.data(), r.end_palette.data(), 1, 254, step))
             << n;
@@ -426,8 +427,8 @@ TEST_F(ShowFlow, EnterAfterTheBandHasStoppedLeavesTheLinesBlack) {
     EXPECT_EQ(r.frames.size(), 700u + 99 + 5 + 280);
     EXPECT_EQ(entry_255(r.at(750)), (std::vector<std::uint8_t>{63, 63, 63}));
     for (std::uint32_t f = 751; f <= 755; ++f) EXPECT_TRUE(all_white(r.at(f).dac)) << f;
-    const Palette white = [] {
-        Palette p;
+    const gfx::Palette white = [] {
+        gfx::Palette p;
         p.fill(63);
         return p;
     }();
@@ -471,7 +472,7 @@ TEST_F(ShowFlow, EscapeHeldInTheEndPictureQuitsAfterThatFramesClock) {
         EXPECT_EQ(r.printed, sign_off_printed(content()));
         const int step = std::min<int>(2 * (frame - 799), 256);
         EXPECT_EQ(r.last.state.end_fade_step, step);
-        Palette white;
+        gfx::Palette white;
         white.fill(63);
         EXPECT_EQ(entries(r.at(frame).dac, 1, 254),
                   fade_of(white.data(), r.end_palette.data(), 1, 254, step));
@@ -488,4 +489,4 @@ TEST_F(ShowFlow, ClockValuesWithLowBits12To15AskTheClockAgain) {
 }
 
 } // namespace
-} // namespace md
+} // namespace md::show

@@ -17,24 +17,24 @@ namespace md::test {
 
 namespace {
 
-FrameRecord record_of(const Show& show, const VideoState& video) {
+FrameRecord record_of(const show::Show& show, const platform::VideoState& video) {
     FrameRecord r{video.dac,
                   show.state,
                   show.palettes.glow_step,
                   -1,
                   show.player.level_meters,
                   show.player.tick_countdown};
-    for (int i = 0; i < TUNE_COUNT; ++i)
+    for (int i = 0; i < res::TUNE_COUNT; ++i)
         if (show.player.current_tune == &show.tunes[i]) r.current_tune = i;
     return r;
 }
 
-class Recorder : public FrameObserver {
+class Recorder : public platform::FrameObserver {
   public:
-    Recorder(const Show& show, ShowRun& run, const std::set<std::uint32_t>& capture)
+    Recorder(const show::Show& show, ShowRun& run, const std::set<std::uint32_t>& capture)
         : show_(show), run_(run), capture_(capture) {}
 
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override {
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override {
         run_.frames.push_back(record_of(show_, video));
         if (capture_.count(frame)) {
             run_.screens[frame] = video.screen;
@@ -47,7 +47,7 @@ class Recorder : public FrameObserver {
     }
 
   private:
-    const Show& show_;
+    const show::Show& show_;
     ShowRun& run_;
     const std::set<std::uint32_t>& capture_;
 };
@@ -56,23 +56,23 @@ class Recorder : public FrameObserver {
 
 ShowRun run_show_scripted(const TestContent& content, const RunOptions& options) {
     const std::string trace_path = test::temp_path("trace.txt");
-    const ParsedCommandLine parsed =
-        parse_command_line({"--headless", "--input", options.keys, "--hundredths",
-                            options.hundredths, "--trace", trace_path, "--frames", "5000"});
+    const app::ParsedCommandLine parsed =
+        app::parse_command_line({"--headless", "--input", options.keys, "--hundredths",
+                                 options.hundredths, "--trace", trace_path, "--frames", "5000"});
     EXPECT_EQ(parsed.error, "");
     std::FILE* out = std::tmpfile();
     ShowRun run;
-    const ShowContent views = content.content();
+    const show::ShowContent views = content.content();
     {
-        HeadlessRig rig(parsed.options, out);
-        const auto show = std::make_unique<Show>(rig.ports(), views);
+        app::HeadlessRig rig(parsed.options, out);
+        const auto show = std::make_unique<show::Show>(rig.ports(), views);
         Recorder recorder(*show, run, options.capture);
         rig.vga.attach(recorder);
         try {
-            run_show(*show);
-        } catch (const ProgramExit&) {
+            show::run_show(*show);
+        } catch (const platform::ProgramExit&) {
             run.status = 0;
-        } catch (const FrameLimitReached&) {
+        } catch (const platform::FrameLimitReached&) {
             run.status = 3;
         }
         run.last = record_of(*show, rig.vga.video());

@@ -15,27 +15,27 @@
 namespace md::test {
 
 struct FrameRecord {
-    Palette dac;
-    ShowState state;
+    gfx::Palette dac;
+    show::ShowState state;
     std::uint16_t glow_step;
     int current_tune; // index of the tune the clock ticks
-    LevelMeters level_meters;
+    music::LevelMeters level_meters;
     std::uint8_t tick_countdown; // the player clock's frame countdown
 };
 
 struct ShowRun {
-    int status = -1;                        // 0: the show ended through exit_program
-    std::vector<FrameRecord> frames;        // frames[f - 1]: what retrace f saw
-    FrameRecord last{};                     // the state when the run had ended
-    Image last_screen{};                    // the Screen when the run had ended
-    std::map<std::uint32_t, Image> screens; // the Screen at the requested retraces
-    std::map<std::uint32_t, Image> backs;   // the back buffer at the requested retraces
+    int status = -1;                             // 0: the show ended through exit_program
+    std::vector<FrameRecord> frames;             // frames[f - 1]: what retrace f saw
+    FrameRecord last{};                          // the state when the run had ended
+    gfx::Image last_screen{};                    // the Screen when the run had ended
+    std::map<std::uint32_t, gfx::Image> screens; // the Screen at the requested retraces
+    std::map<std::uint32_t, gfx::Image> backs;   // the back buffer at the requested retraces
     std::string printed;
     std::string trace;
-    Image menu_picture;   // as composed at start-up
-    Palette menu_palette; // as masked at start-up (before the exit's changes)
-    std::array<std::uint8_t, RAW_IMAGE_BYTES> end_picture; // with the slogan
-    Palette end_palette;
+    gfx::Image menu_picture;   // as composed at start-up
+    gfx::Palette menu_palette; // as masked at start-up (before the exit's changes)
+    std::array<std::uint8_t, gfx::RAW_IMAGE_BYTES> end_picture; // with the slogan
+    gfx::Palette end_palette;
 
     const FrameRecord& at(std::uint32_t frame) const { return frames.at(frame - 1); }
 };

@@ -6,10 +6,10 @@
 
 namespace md::test {
 
-const ColourSet GLOW_RAMP_MASKED = {0,  0,  0,  0,  1,  2,  1,  3,  6,  1,  5,  9,  2,  8,  12, 3,
-                                    10, 16, 4,  12, 19, 5,  14, 22, 6,  16, 26, 7,  18, 29, 8,  21,
-                                    33, 11, 25, 38, 13, 28, 43, 17, 32, 48, 20, 36, 53, 24, 40, 58};
-const ColourSet CYCLE_COLOUR_TABLE = {
+const gfx::ColourSet GLOW_RAMP_MASKED = {
+    0, 0,  0,  0, 1,  2,  1, 3,  6,  1,  5,  9,  2,  8,  12, 3,  10, 16, 4,  12, 19, 5,  14, 22,
+    6, 16, 26, 7, 18, 29, 8, 21, 33, 11, 25, 38, 13, 28, 43, 17, 32, 48, 20, 36, 53, 24, 40, 58};
+const gfx::ColourSet CYCLE_COLOUR_TABLE = {
     10, 0,  7,  20, 5,  7,  30, 15, 10, 45, 25, 10, 50, 38, 15, 55, 48, 25, 60, 60, 45, 55, 60, 60,
     50, 50, 55, 35, 45, 50, 25, 35, 45, 20, 22, 40, 14, 12, 30, 10, 5,  20, 5,  3,  14, 0,  0,  0};
 
@@ -51,7 +51,7 @@ TestContent::TestContent()
     : end_picture(make_raw_image(
           [](int i) { return static_cast<std::uint8_t>(i < 3 ? 0 : (i * 37) % 256); },
           [] {
-              Image px;
+              gfx::Image px;
               for (std::size_t i = 0; i < px.size(); ++i)
                   px[i] = static_cast<std::uint8_t>(i % 97 == 0 ? 0 : 1 + i % 200);
               return px;
@@ -66,14 +66,14 @@ TestContent::TestContent()
       text_glyphs(make_text_glyphs({0, 1, 4, 6, 11, 13, 14, 18, 19, 26, 27, 38})),
       scroll_glyphs(make_scroll_glyphs(text_glyphs)) {
     menu_picture = make_background();
-    for (int s = 0; s < static_cast<int>(SLOGAN_COUNT); ++s) {
+    for (int s = 0; s < static_cast<int>(show::SLOGAN_COUNT); ++s) {
         for (int line = 0; line < 2; ++line) {
             const std::string text = slogan_line(s, line);
-            std::memcpy(slogans.data() + s * SLOGAN_BYTES + line * 32, text.data(), 31);
+            std::memcpy(slogans.data() + s * show::SLOGAN_BYTES + line * 32, text.data(), 31);
         }
     }
-    title_table = {TUNE_COUNT, 0};
-    for (int i = 0; i < TUNE_COUNT; ++i) {
+    title_table = {res::TUNE_COUNT, 0};
+    for (int i = 0; i < res::TUNE_COUNT; ++i) {
         title_table.push_back(TITLE_OFFSETS[i] & 0xFF);
         title_table.push_back(TITLE_OFFSETS[i] >> 8);
         std::string title = "  TUNE " + std::to_string(i + 1) + " TITLE";
@@ -83,13 +83,13 @@ TestContent::TestContent()
     title_table.resize(200, 0);
     append_text(scroll_text, "HELLO 1 2 ! LOOK BELOW. THE END ");
     for (int r = 10; r <= 188; ++r)
-        for (int j = 0; j < SCROLL_WIDTH; ++j) {
+        for (int j = 0; j < gfx::SCROLL_WIDTH; ++j) {
             const std::uint8_t v = banner[4 + (r - 10) * 7 + j];
-            scroll_image[r * SCROLL_WIDTH + j] = v == 0 ? 0 : static_cast<std::uint8_t>(v - 3);
+            scroll_image[r * gfx::SCROLL_WIDTH + j] = v == 0 ? 0 : static_cast<std::uint8_t>(v - 3);
         }
     sign_off = "\nTHANKS FOR LISTENING TO THE TESTS! \n\r$";
     white_palette.fill(63);
-    for (std::size_t i = 0; i < PALETTE_BYTES; ++i) {
+    for (std::size_t i = 0; i < gfx::PALETTE_BYTES; ++i) {
         // 6-bit colours, with the top bits set on every fifth component
         const auto colour = static_cast<std::uint8_t>((i * 11 + 5) % 64);
         menu_palette[i] = static_cast<std::uint8_t>(i % 5 == 0 ? colour | 0xC0 : colour);
@@ -103,16 +103,16 @@ TestContent::TestContent()
     cycle_colours = CYCLE_COLOUR_TABLE;
     const std::uint16_t first[16] = {105, 35, 154, 63,  168, 114, 216, 20,
                                      180, 70, 100, 215, 181, 75,  157, 83};
-    for (std::size_t i = 0; i < RANDOM_X_COUNT; ++i)
+    for (std::size_t i = 0; i < gfx::RANDOM_X_COUNT; ++i)
         random_x[i] = i < 16 ? first[i] : static_cast<std::uint16_t>(15 + (i * 53) % 210);
-    for (int i = 0; i < TUNE_COUNT; ++i) modules[i] = one_note_tune(i);
+    for (int i = 0; i < res::TUNE_COUNT; ++i) modules[i] = one_note_tune(i);
 }
 
-ShowContent TestContent::content() const {
-    ShowContent c{
+show::ShowContent TestContent::content() const {
+    show::ShowContent c{
         .menu_picture = menu_picture,
-        .end_picture =
-            std::span<const std::uint8_t, RAW_IMAGE_BYTES>(end_picture.data(), RAW_IMAGE_BYTES),
+        .end_picture = std::span<const std::uint8_t, gfx::RAW_IMAGE_BYTES>(end_picture.data(),
+                                                                           gfx::RAW_IMAGE_BYTES),
         .top_sprite = top,
         .right_sprite = right,
         .banner_sprite = banner,
@@ -136,7 +136,7 @@ ShowContent TestContent::content() const {
         .tune_modules = {},
         .tick_rate_pairs = TEST_TICK_RATES,
     };
-    for (int i = 0; i < TUNE_COUNT; ++i) c.tune_modules[i] = modules[i];
+    for (int i = 0; i < res::TUNE_COUNT; ++i) c.tune_modules[i] = modules[i];
     return c;
 }
 

@@ -9,13 +9,13 @@ namespace md::soak {
 namespace {
 
 // Every key name the scripts accept, Escape first.
-std::vector<PcKey> all_keys() {
+std::vector<platform::PcKey> all_keys() {
     std::vector<std::string> names = {"esc", "enter", "up", "down", "space"};
     for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
-    std::vector<PcKey> keys;
+    std::vector<platform::PcKey> keys;
     for (const std::string& n : names) {
-        const auto key = pc_key_named(n);
+        const auto key = platform::pc_key_named(n);
         if (!key) throw std::logic_error("the keyboard does not know key " + n);
         keys.push_back(*key);
     }
@@ -30,10 +30,10 @@ constexpr unsigned DRIZZLE_ONE_IN = 25;            // frames per event, on avera
 
 } // namespace
 
-KeyStorm::KeyStorm(PcKeyboard& keyboard, std::uint32_t seed, std::uint32_t escape_from)
+KeyStorm::KeyStorm(platform::PcKeyboard& keyboard, std::uint32_t seed, std::uint32_t escape_from)
     : keyboard_(keyboard), rng_(seed), escape_from_(escape_from), keys_(all_keys()) {}
 
-void KeyStorm::retrace_begins(std::uint32_t frame, const VideoState&) {
+void KeyStorm::retrace_begins(std::uint32_t frame, const platform::VideoState&) {
     if (frame >= weather_until_) {
         weather_ = static_cast<Weather>(rng_() % 3);
         weather_until_ =
@@ -67,7 +67,7 @@ void KeyStorm::retrace_begins(std::uint32_t frame, const VideoState&) {
 
 void KeyStorm::one_event(std::uint32_t frame) {
     const std::size_t first = frame >= escape_from_ ? 0 : 1;
-    const PcKey& key = keys_[first + rng_() % (keys_.size() - first)];
+    const platform::PcKey& key = keys_[first + rng_() % (keys_.size() - first)];
     if (rng_() % 3 != 0) {
         keyboard_.press(key);
         keyboard_.release(key);

@@ -20,24 +20,24 @@ struct StormCounts {
     std::uint32_t busiest_frame = 0; // most key events in one frame
 };
 
-class KeyStorm : public FrameObserver {
+class KeyStorm : public platform::FrameObserver {
   public:
-    KeyStorm(PcKeyboard& keyboard, std::uint32_t seed, std::uint32_t escape_from);
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    KeyStorm(platform::PcKeyboard& keyboard, std::uint32_t seed, std::uint32_t escape_from);
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
     const StormCounts& counts() const { return counts_; }
 
   private:
     enum class Weather { Calm, Drizzle, Storm };
     struct Held {
-        PcKey key;
+        platform::PcKey key;
         std::uint32_t release_frame;
     };
     void one_event(std::uint32_t frame);
 
-    PcKeyboard& keyboard_;
+    platform::PcKeyboard& keyboard_;
     std::mt19937 rng_;
     std::uint32_t escape_from_;
-    std::vector<PcKey> keys_; // keys_[0] is Escape
+    std::vector<platform::PcKey> keys_; // keys_[0] is Escape
     std::vector<Held> held_;
     Weather weather_ = Weather::Storm;
     std::uint32_t weather_until_ = 0;

@@ -18,26 +18,26 @@ struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-using RisingBoxes = std::array<Box, RISING_OBJECT_COUNT>;
+using RisingBoxes = std::array<Box, gfx::RISING_OBJECT_COUNT>;
 using ArrowBoxes = std::array<Box, 2>;
 
 struct MenuRegions {
     // Per pixel, the static regions it lies in (the *_REGION bits of menu_regions.cpp): the
     // scroller's column, the band the rising sprites can reach, the bar area, the arrows' swing
     // beside any title.
-    std::array<std::uint8_t, IMAGE_BYTES> owners{};
+    std::array<std::uint8_t, gfx::IMAGE_BYTES> owners{};
     // Per colour, whether the element draws it.
     std::array<bool, 256> scroll_colours{}, rising_colours{}, arrow_colours{}, bar_colours{};
 };
 
 // The regions of `show`'s content; call after start_up (the arrows' swing is read from the
 // SineTable it builds).
-MenuRegions menu_regions(const Show& show);
+MenuRegions menu_regions(const show::Show& show);
 
 // Where the rising sprites and the arrows stand now, as their state says: the boxes their last
 // drawing covered (clipped to the rows a sprite can be drawn on).
-RisingBoxes rising_boxes(const Show& show);
-ArrowBoxes arrow_boxes(const Show& show, std::uint8_t title);
+RisingBoxes rising_boxes(const show::Show& show);
+ArrowBoxes arrow_boxes(const show::Show& show, std::uint8_t title);
 
 // What a check allows besides the static regions.
 struct RegionCheck {
@@ -47,14 +47,14 @@ struct RegionCheck {
     std::optional<ArrowBoxes> arrows;
     // Rows [first_row, end_row) are checked; the exit transition's band is fewer than 200.
     int first_row = 0;
-    int end_row = SCREEN_HEIGHT;
+    int end_row = platform::SCREEN_HEIGHT;
     // Column 319 must be black (the exit has begun) instead of matching the clean picture.
     bool right_edge_black = false;
 };
 
 // Empty when every pixel of `image` in the checked rows either equals `clean` or lies in a region
 // whose element draws its colour there; otherwise the first pixel that does not.
-std::string check_regions(const MenuRegions& regions, ConstImageView image, ConstImageView clean,
-                          const RegionCheck& check);
+std::string check_regions(const MenuRegions& regions, gfx::ConstImageView image,
+                          gfx::ConstImageView clean, const RegionCheck& check);
 
 } // namespace md::soak

@@ -14,21 +14,21 @@ namespace md::soak {
 // Where one stored track's entries lie: from its first entry to just behind its last.
 struct TrackSpan {
     std::uint16_t number;
-    Position first;
-    Position end;
+    music::Position first;
+    music::Position end;
 };
 
 // Every stored track of a module, in storage order (so in increasing position).
 struct TrackMap {
     std::vector<TrackSpan> spans;
-    std::array<int, TRACK_TABLE_SIZE> by_number; // index into spans, -1 for no such track
+    std::array<int, music::TRACK_TABLE_SIZE> by_number; // index into spans, -1 for no such track
 };
 
 // Walks the module's tracks from its track_count word; the module must have passed validation.
-TrackMap map_tracks(const Module& module);
+TrackMap map_tracks(const music::Module& module);
 
 // Empty when the block's play position is sound, otherwise what is wrong with it. A block with
 // no module has nothing to check.
-std::string check_play_position(const TuneBlock& block, const TrackMap& tracks);
+std::string check_play_position(const music::TuneBlock& block, const TrackMap& tracks);
 
 } // namespace md::soak

@@ -43,8 +43,8 @@ std::string read_all(std::FILE* f) {
     return s;
 }
 
-bool chip_silent(const ChipBus& bus) {
-    const RegisterFile& regs = bus.chip().regs;
+bool chip_silent(const chip::ChipBus& bus) {
+    const chip::RegisterFile& regs = bus.chip().regs;
     for (int ch = 0; ch < 9; ++ch)
         if (regs[0xB0 + ch] & KEY_ON_BIT) return false;
     for (int r = 0x40; r <= 0x55; ++r)
@@ -53,24 +53,24 @@ bool chip_silent(const ChipBus& bus) {
 }
 
 StormRun run_storm(std::uint32_t seed, std::uint32_t escape_from) {
-    Options options;
-    options.command = Command::Headless;
+    app::Options options;
+    options.command = app::Command::Headless;
     options.frame_limit = escape_from + EXIT_ALLOWANCE;
     options.hundredths = {static_cast<std::uint8_t>(seed % 100)};
     std::FILE* out = std::tmpfile();
     StormRun run;
     {
-        HeadlessRig rig(options, out);
-        const auto show = std::make_unique<Show>(rig.ports(), builtin_show_content());
+        app::HeadlessRig rig(options, out);
+        const auto show = std::make_unique<show::Show>(rig.ports(), show::builtin_show_content());
         KeyStorm storm(rig.keyboard, seed, escape_from);
         ShowWatch watch(*show);
         rig.vga.attach(storm);
         rig.vga.attach(watch);
         try {
-            run_show(*show);
-        } catch (const ProgramExit&) {
+            show::run_show(*show);
+        } catch (const platform::ProgramExit&) {
             run.status = 0;
-        } catch (const FrameLimitReached&) {
+        } catch (const platform::FrameLimitReached&) {
             run.status = 3;
         }
         run.frames = rig.vga.frame();
@@ -86,7 +86,7 @@ StormRun run_storm(std::uint32_t seed, std::uint32_t escape_from) {
 }
 
 std::string sign_off() {
-    const std::string text = builtin_show_content().sign_off;
+    const std::string text = show::builtin_show_content().sign_off;
     return text.substr(0, text.find('$'));
 }
 
@@ -117,7 +117,7 @@ TEST(Soak, ShowUnderKeyStormsForItsLengthThenEscape) {
     EXPECT_GT(run.storm.presses, 0u) << "the storm held keys";
     EXPECT_GT(run.watch.exit_frames, 0u);
     EXPECT_GT(run.watch.switches, 9u) << "the storm switched tunes";
-    for (int t = 0; t < TUNE_COUNT; ++t) {
+    for (int t = 0; t < res::TUNE_COUNT; ++t) {
         EXPECT_GT(run.watch.playing_frames[t], 0u) << "tune " << t + 1 << " never played";
         EXPECT_GT(run.watch.selected_frames[t], 0u) << "title " << t + 1 << " never selected";
     }

@@ -23,15 +23,15 @@ struct WatchCounts {
     std::uint32_t switches = 0;    // retraces at which another tune than before was playing
     std::uint32_t exit_frames = 0; // retraces with the exit transition on the Screen
     std::uint32_t end_frames = 0;  // retraces of the end picture
-    std::array<std::uint32_t, TUNE_COUNT> playing_frames{}; // retraces per playing tune
-    std::array<std::uint32_t, TUNE_COUNT> selected_frames{};
+    std::array<std::uint32_t, res::TUNE_COUNT> playing_frames{}; // retraces per playing tune
+    std::array<std::uint32_t, res::TUNE_COUNT> selected_frames{};
 };
 
-class ShowWatch : public FrameObserver {
+class ShowWatch : public platform::FrameObserver {
   public:
     // `show` must outlive the watch; attach the watch before the show starts.
-    explicit ShowWatch(const Show& show);
-    void retrace_begins(std::uint32_t frame, const VideoState& video) override;
+    explicit ShowWatch(const show::Show& show);
+    void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 
     const std::vector<std::string>& faults() const { return faults_; }
     const WatchCounts& counts() const { return counts_; }
@@ -39,15 +39,15 @@ class ShowWatch : public FrameObserver {
   private:
     void first_retrace();
     void check_state(std::uint32_t frame);
-    void check_pictures(std::uint32_t frame, const VideoState& video);
+    void check_pictures(std::uint32_t frame, const platform::VideoState& video);
     void fault(std::uint32_t frame, const std::string& what);
 
-    const Show& show_;
+    const show::Show& show_;
     bool started_ = false;
     MenuRegions regions_;
-    Image clean_menu_;                                   // the menu picture as start-up left it
-    std::array<std::uint8_t, IMAGE_BYTES> end_pixels_{}; // the end picture with its slogan
-    std::array<TrackMap, TUNE_COUNT> tracks_;
+    gfx::Image clean_menu_; // the menu picture as start-up left it
+    std::array<std::uint8_t, gfx::IMAGE_BYTES> end_pixels_{}; // the end picture with its slogan
+    std::array<TrackMap, res::TUNE_COUNT> tracks_;
     std::uint8_t arrows_title_ = 0; // selected_tune at the previous retrace: what the arrows show
     int last_playing_ = 0;
     std::vector<std::string> faults_;

@@ -22,36 +22,36 @@ class TuneSoak : public ::testing::TestWithParam<int> {};
 
 TEST_P(TuneSoak, PlaysItsLengthWithEveryPositionInsideItsModule) {
     const int tune = GetParam();
-    const ShowContent& content = builtin_show_content();
+    const show::ShowContent& content = show::builtin_show_content();
     const std::uint32_t frames = soak_frames(SHORT_TUNE_FRAMES);
     ASSERT_GT(frames, 0u) << "MUSICDISK_SOAK_FRAMES must be a positive whole number";
-    auto block = std::make_unique<TuneBlock>();
+    auto block = std::make_unique<music::TuneBlock>();
     if (content.tune_modules[tune].empty())
         GTEST_SKIP() << "tune " << tune + 1 << " has no module yet";
-    ASSERT_TRUE(bind_tune(*block, content.tune_modules[tune]).ok);
+    ASSERT_TRUE(music::bind_tune(*block, content.tune_modules[tune]).ok);
     const TrackMap tracks = map_tracks(block->module);
 
-    OplRegisterFile opl;
-    Player player{&opl};
+    platform::OplRegisterFile opl;
+    music::Player player{&opl};
     player.active_rate_pair = content.tick_rate_pairs[tune];
     player.tick_countdown = player.active_rate_pair.a;
-    start_tune(player, *block);
+    music::start_tune(player, *block);
 
     std::set<std::pair<int, int>> positions; // (order, row) pairs the tune passed through
     for (std::uint32_t f = 1; f <= frames; ++f) {
-        player_clock_frame(player);
+        music::player_clock_frame(player);
         const std::string fault = check_play_position(*block, tracks);
         ASSERT_TRUE(fault.empty()) << "frame " << f << ": " << fault;
-        for (std::size_t ch = 0; ch < CHANNEL_COUNT; ++ch)
+        for (std::size_t ch = 0; ch < music::CHANNEL_COUNT; ++ch)
             ASSERT_LE(player.level_meters[ch], 15) << "frame " << f << ", channel " << ch;
-        const PlayerState& s = block->state;
+        const music::PlayerState& s = block->state;
         positions.insert({s.order_index, s.row_index});
     }
     // The checks saw the tune move: many rows, over more than one order entry.
     EXPECT_GT(positions.size(), 64u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneSoak, ::testing::Range(0, TUNE_COUNT),
+INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneSoak, ::testing::Range(0, res::TUNE_COUNT),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Tune" + std::to_string(info.param + 1);
                          });

@@ -21,21 +21,21 @@ std::vector<std::uint8_t> make_solid_sprite(int width, int height, std::uint8_t 
 
 // The glyph map of the fonts: A..Z 0..25, digits 26..35, the marks . , ! ? ( ) = - * @ " ' /
 // 36..48, the underscore 50, every other code of 32..97 the blank 49.
-std::array<std::uint8_t, GLYPH_MAP_BYTES> make_glyph_map();
+std::array<std::uint8_t, gfx::GLYPH_MAP_BYTES> make_glyph_map();
 
 // A 9x7 text font in colours 251..253 in which only the listed glyphs have pictures (each a
 // different pattern with some 0 bytes); the rest are blank.
-std::array<std::uint8_t, GLYPH_SET_BYTES> make_text_glyphs(const std::vector<int>& drawn);
+std::array<std::uint8_t, gfx::GLYPH_SET_BYTES> make_text_glyphs(const std::vector<int>& drawn);
 // The scroll font derived from a text font: glyph g's row i is its text glyph's column i, read
 // top to bottom, with 251..253 recoloured 248..250.
-std::array<std::uint8_t, GLYPH_SET_BYTES>
-make_scroll_glyphs(const std::array<std::uint8_t, GLYPH_SET_BYTES>& text_glyphs);
+std::array<std::uint8_t, gfx::GLYPH_SET_BYTES>
+make_scroll_glyphs(const std::array<std::uint8_t, gfx::GLYPH_SET_BYTES>& text_glyphs);
 
 // A background in colours 0..15 with some structure: pixel (x, y) = (x + 3y) mod 16.
-Image make_background();
+gfx::Image make_background();
 
 // A RawImage: "mhwanh" header, 8-bit palette component i = palette(i), pixels from `pixels`.
 std::vector<std::uint8_t> make_raw_image(const std::function<std::uint8_t(int)>& palette,
-                                         const Image& pixels);
+                                         const gfx::Image& pixels);
 
 } // namespace md::test

@@ -27,9 +27,9 @@ std::vector<std::pair<std::uint8_t, std::uint8_t>> RecordingOpl::writes() const 
     return out;
 }
 
-KeyRead FakeKeyboard::read_key() {
+platform::KeyRead FakeKeyboard::read_key() {
     ++reads;
-    KeyRead k = queue.front();
+    platform::KeyRead k = queue.front();
     queue.pop_front();
     return k;
 }
@@ -48,7 +48,7 @@ void FakeDos::print_text(const char* text) {
 
 void FakeDos::exit_program() {
     exited = true;
-    throw ProgramExit{};
+    throw platform::ProgramExit{};
 }
 
 } // namespace md::test

@@ -22,7 +22,7 @@ struct OplAccess {
 
 // Records every port access; answers the status reads with `status` (0 = a chip is present,
 // 0xFF = no chip). registers[] follows select/data like a plain register file.
-class RecordingOpl : public OplPort {
+class RecordingOpl : public platform::OplPort {
   public:
     std::uint8_t status = 0;
     std::vector<OplAccess> accesses;
@@ -41,19 +41,19 @@ class RecordingOpl : public OplPort {
 };
 
 // A keyboard driven by the test: set last_scan, push keys.
-class FakeKeyboard : public KeyboardPort {
+class FakeKeyboard : public platform::KeyboardPort {
   public:
     std::uint8_t last_scan = 0;
-    std::deque<KeyRead> queue;
+    std::deque<platform::KeyRead> queue;
     int reads = 0;
 
     std::uint8_t last_scan_code() override { return last_scan; }
     bool key_available() override { return !queue.empty(); }
-    KeyRead read_key() override;
+    platform::KeyRead read_key() override;
 };
 
 // Records printed text and the exit; clock values come from `hundredths` in turn (then 0).
-class FakeDos : public DosServices {
+class FakeDos : public platform::DosServices {
   public:
     std::deque<std::uint8_t> hundredths;
     std::string printed;

@@ -15,13 +15,13 @@ void RecordingVga::set_text_mode() {
 void RecordingVga::set_dac_entries(std::uint8_t first, const std::uint8_t* bytes,
                                    std::size_t count) {
     dac_writes.push_back({first, std::vector<std::uint8_t>(bytes, bytes + count)});
-    dac_set_index(video, first);
-    dac_write(video, bytes, count);
+    platform::dac_set_index(video, first);
+    platform::dac_write(video, bytes, count);
 }
 
 void RecordingVga::write_dac_bytes(const std::uint8_t* bytes, std::size_t count) {
     dac_writes.push_back({-1, std::vector<std::uint8_t>(bytes, bytes + count)});
-    dac_write(video, bytes, count);
+    platform::dac_write(video, bytes, count);
 }
 
 bool RecordingVga::in_vertical_retrace() {

@@ -14,9 +14,9 @@ struct DacWrite {
     std::vector<std::uint8_t> bytes;
 };
 
-class RecordingVga : public VgaPort {
+class RecordingVga : public platform::VgaPort {
   public:
-    VideoState video;
+    platform::VideoState video;
     std::vector<DacWrite> dac_writes;
     int graphics_mode_sets = 0;
     int text_mode_sets = 0;

@@ -83,7 +83,7 @@ class BuiltInTune : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(BuiltInTune, IsTheCompiledSourceAndPassesThePlayersCheck) {
-    md::ModuleCheck check = md::validate_module(bytes_);
+    md::music::ModuleCheck check = md::music::validate_module(bytes_);
     EXPECT_TRUE(check.ok) << check.message;
     CompileResult c = compile_notation(read_text(*source_), source_->string());
     ASSERT_TRUE(c.errors.empty()) << format_diagnostic(c.errors[0]);
@@ -105,7 +105,8 @@ TEST_P(BuiltInTune, CarriesTheTempoMarkOfItsTickRate) {
 
 TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
     const auto& pair = md::res::TICK_RATE_PAIRS[index_];
-    double player_seconds = md::song_duration_seconds(bytes_, md::TickRatePair{pair[0], pair[1]});
+    double player_seconds =
+        md::music::song_duration_seconds(bytes_, md::music::TickRatePair{pair[0], pair[1]});
     EXPECT_GE(player_seconds, 90.0);
     // The preview's play-through counts ticks at their average rate; the player's frames come in
     // alternating intervals, so the two agree to within the longer interval.

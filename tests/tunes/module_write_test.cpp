@@ -38,7 +38,7 @@ TEST(ModuleWrite, EventPacksItsFieldsIntoParameterAndWord) {
     Column one{};
     one[0] = max;
     std::vector<std::uint8_t> packed = encode_column(one);
-    EXPECT_EQ(cell_of(md::decode_event(md::Module{packed}, 0).event), max);
+    EXPECT_EQ(cell_of(md::music::decode_event(md::music::Module{packed}, 0).event), max);
 }
 
 TEST(ModuleWrite, EmptyRowsBecomeRunsAndEventsStayEvents) {

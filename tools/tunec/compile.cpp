@@ -24,7 +24,7 @@ CompileResult compile_notation(std::string_view text, const std::string& file_na
     result.errors = std::move(written.errors);
     if (!result.errors.empty()) return result;
     // The player's own gate: a module the writer got wrong must never reach the build.
-    md::ModuleCheck check = md::validate_module(written.bytes);
+    md::music::ModuleCheck check = md::music::validate_module(written.bytes);
     if (!check.ok) {
         result.errors.push_back({file_name, 0,
                                  "the written module fails the player's check at offset " +

@@ -10,7 +10,7 @@
 namespace tunec {
 
 // The tick rate pair closest to `ticks_per_second`: frame counts a + b = 140 / rate, split evenly.
-md::TickRatePair rate_pair_for(int ticks_per_second);
+md::music::TickRatePair rate_pair_for(int ticks_per_second);
 // The tempo mark (effect 7, parameter 32 or more) written first in the tune, if any.
 std::optional<int> tempo_mark(const Tune& tune);
 

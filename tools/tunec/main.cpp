@@ -194,7 +194,8 @@ int run_lint(const Args& a) {
             ok = false;
             continue;
         }
-        if (const md::ModuleCheck check = md::validate_module(written.bytes); !check.ok) {
+        if (const md::music::ModuleCheck check = md::music::validate_module(written.bytes);
+            !check.ok) {
             std::cerr << path << ": error: " << check.message << "\n";
             ok = false;
             continue;

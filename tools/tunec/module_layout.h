@@ -17,7 +17,7 @@ inline std::uint16_t pack_event_word(const Cell& c) {
                                       ((c.octave & 7) << 9) | ((c.note & 0x0F) << 12));
 }
 
-inline Cell cell_of(const md::Event& e) {
+inline Cell cell_of(const md::music::Event& e) {
     return Cell{false, e.note, e.octave, e.instrument, e.effect, e.parameter};
 }
 

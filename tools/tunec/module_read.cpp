@@ -19,7 +19,7 @@ class Reader {
         : module_{bytes}, file_(file) {}
 
     ReadResult run() {
-        md::ModuleCheck check = md::validate_module(module_.bytes);
+        md::music::ModuleCheck check = md::music::validate_module(module_.bytes);
         if (!check.ok) {
             fail(check.offset, check.message);
             return std::move(result_);
@@ -31,7 +31,7 @@ class Reader {
     }
 
   private:
-    md::Module module_;
+    md::music::Module module_;
     std::string file_;
     ReadResult result_;
     Tune& tune_ = result_.tune;
@@ -53,14 +53,15 @@ class Reader {
     }
 
     void read_header() {
-        tune_.title = text(md::TITLE_OFFSET, TEXT_FIELD_SIZE - 1, false);
-        tune_.author = text(md::AUTHOR_OFFSET, TEXT_FIELD_SIZE - 1, false);
+        tune_.title = text(md::music::TITLE_OFFSET, TEXT_FIELD_SIZE - 1, false);
+        tune_.author = text(md::music::AUTHOR_OFFSET, TEXT_FIELD_SIZE - 1, false);
         for (int n = 1; n <= INSTRUMENT_SLOTS; ++n) {
             Instrument& ins = tune_.instruments[n - 1];
-            ins.name = text(md::INSTRUMENT_TABLE_OFFSET + md::INSTRUMENT_RECORD_SIZE * (n - 1),
+            ins.name = text(md::music::INSTRUMENT_TABLE_OFFSET +
+                                md::music::INSTRUMENT_RECORD_SIZE * (n - 1),
                             INSTRUMENT_NAME_SIZE, true);
-            md::InstrumentRegisters r =
-                md::instrument_registers(module_, static_cast<std::uint8_t>(n));
+            md::music::InstrumentRegisters r =
+                md::music::instrument_registers(module_, static_cast<std::uint8_t>(n));
             ins.registers = {r.mod_character,       r.mod_level,          r.mod_attack_decay,
                              r.mod_sustain_release, r.mod_waveform,       r.car_character,
                              r.car_level,           r.car_attack_decay,   r.car_sustain_release,
@@ -69,19 +70,19 @@ class Reader {
             for (std::uint8_t b : ins.registers) any_register = any_register || b != 0;
             ins.defined = any_register || !ins.name.empty();
         }
-        for (int i = 0; i < md::song_length(module_); ++i) {
-            tune_.order.push_back(md::order_pattern(module_, i));
+        for (int i = 0; i < md::music::song_length(module_); ++i) {
+            tune_.order.push_back(md::music::order_pattern(module_, i));
         }
     }
 
     void read_tracks() {
-        md::Position at = md::track_count_position(module_) + 2;
-        for (int t = 0; t < md::track_count(module_); ++t) {
-            Column& column = tracks_[md::read_word(module_.bytes, at)];
+        md::music::Position at = md::music::track_count_position(module_) + 2;
+        for (int t = 0; t < md::music::track_count(module_); ++t) {
+            Column& column = tracks_[md::music::read_word(module_.bytes, at)];
             at += 2;
             int row = 0;
             while (row < ROWS_PER_PATTERN) {
-                md::TrackEntry entry = md::decode_event(module_, at);
+                md::music::TrackEntry entry = md::music::decode_event(module_, at);
                 if (entry.is_run) {
                     row += entry.run_rows; // the rows stay empty, also any beyond row 63
                 } else {
@@ -93,8 +94,8 @@ class Reader {
         }
     }
 
-    void check_event(const md::Event& e, md::Position at) {
-        if (e.note > md::NOTE_MAX) {
+    void check_event(const md::music::Event& e, md::music::Position at) {
+        if (e.note > md::music::NOTE_MAX) {
             fail(at, "note " + std::to_string(e.note) + " is beyond 12");
         }
         if (e.instrument > INSTRUMENT_SLOTS) {
@@ -106,10 +107,10 @@ class Reader {
 
     // An unplayed pattern may name a track that is not stored; it reads as empty.
     void read_patterns() {
-        tune_.patterns.resize(md::last_pattern(module_) + 1u);
+        tune_.patterns.resize(md::music::last_pattern(module_) + 1u);
         for (std::size_t p = 0; p < tune_.patterns.size(); ++p) {
             for (int ch = 0; ch < CHANNEL_COUNT; ++ch) {
-                auto it = tracks_.find(md::pattern_track(module_, p, ch));
+                auto it = tracks_.find(md::music::pattern_track(module_, p, ch));
                 if (it != tracks_.end()) tune_.patterns[p].channels[ch] = it->second;
             }
         }

@@ -11,9 +11,10 @@
 namespace tunec {
 namespace {
 
-using md::AUTHOR_OFFSET, md::INSTRUMENT_RECORD_SIZE, md::INSTRUMENT_TABLE_OFFSET,
-    md::LAST_PATTERN_OFFSET, md::ORDER_LIST_OFFSET, md::PATTERN_SIZE, md::PATTERN_TABLE_OFFSET,
-    md::SONG_LENGTH_OFFSET, md::TITLE_OFFSET;
+using md::music::AUTHOR_OFFSET, md::music::INSTRUMENT_RECORD_SIZE,
+    md::music::INSTRUMENT_TABLE_OFFSET, md::music::LAST_PATTERN_OFFSET,
+    md::music::ORDER_LIST_OFFSET, md::music::PATTERN_SIZE, md::music::PATTERN_TABLE_OFFSET,
+    md::music::SONG_LENGTH_OFFSET, md::music::TITLE_OFFSET;
 
 void put16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -55,21 +56,22 @@ WriteResult write_module(const Tune& tune, const std::string& file_name) {
     WriteResult result;
     std::vector<std::uint8_t>& out = result.bytes;
     const int pattern_count = static_cast<int>(tune.patterns.size());
-    out.assign(PATTERN_TABLE_OFFSET + PATTERN_SIZE * pattern_count + 2, 0);
+    out.assign(md::music::PATTERN_TABLE_OFFSET + md::music::PATTERN_SIZE * pattern_count + 2, 0);
 
-    put_text(out, TITLE_OFFSET, tune.title, TEXT_FIELD_SIZE - 1);
-    put_text(out, AUTHOR_OFFSET, tune.author, TEXT_FIELD_SIZE - 1);
+    put_text(out, md::music::TITLE_OFFSET, tune.title, TEXT_FIELD_SIZE - 1);
+    put_text(out, md::music::AUTHOR_OFFSET, tune.author, TEXT_FIELD_SIZE - 1);
     for (int i = 0; i < INSTRUMENT_SLOTS; ++i) {
         const Instrument& ins = tune.instruments[i];
         if (!ins.defined) continue;
-        std::size_t record = INSTRUMENT_TABLE_OFFSET + INSTRUMENT_RECORD_SIZE * i;
+        std::size_t record =
+            md::music::INSTRUMENT_TABLE_OFFSET + md::music::INSTRUMENT_RECORD_SIZE * i;
         put_text(out, record, ins.name, INSTRUMENT_NAME_SIZE);
         std::copy(ins.registers.begin(), ins.registers.end(),
                   out.begin() + record + INSTRUMENT_NAME_SIZE);
     }
-    out[SONG_LENGTH_OFFSET] = static_cast<std::uint8_t>(tune.order.size());
-    out[LAST_PATTERN_OFFSET] = static_cast<std::uint8_t>(pattern_count - 1);
-    std::copy(tune.order.begin(), tune.order.end(), out.begin() + ORDER_LIST_OFFSET);
+    out[md::music::SONG_LENGTH_OFFSET] = static_cast<std::uint8_t>(tune.order.size());
+    out[md::music::LAST_PATTERN_OFFSET] = static_cast<std::uint8_t>(pattern_count - 1);
+    std::copy(tune.order.begin(), tune.order.end(), out.begin() + md::music::ORDER_LIST_OFFSET);
 
     std::map<std::vector<std::uint8_t>, int> track_of;
     std::vector<const std::vector<std::uint8_t>*> tracks; // by track number
@@ -78,7 +80,8 @@ WriteResult write_module(const Tune& tune, const std::string& file_name) {
             auto [it, added] = track_of.try_emplace(encode_column(tune.patterns[p].channels[ch]),
                                                     static_cast<int>(tracks.size()));
             if (added) tracks.push_back(&it->first);
-            put16(out, PATTERN_TABLE_OFFSET + PATTERN_SIZE * p + 2 * ch, it->second);
+            put16(out, md::music::PATTERN_TABLE_OFFSET + md::music::PATTERN_SIZE * p + 2 * ch,
+                  it->second);
         }
     }
     if (tracks.size() > TRACK_TABLE_SIZE) {
@@ -87,7 +90,7 @@ WriteResult write_module(const Tune& tune, const std::string& file_name) {
                                      " distinct channel columns; the player holds at most " +
                                      std::to_string(TRACK_TABLE_SIZE) + " tracks"});
     }
-    put16(out, PATTERN_TABLE_OFFSET + PATTERN_SIZE * pattern_count,
+    put16(out, md::music::PATTERN_TABLE_OFFSET + md::music::PATTERN_SIZE * pattern_count,
           static_cast<int>(tracks.size()));
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         append16(out, static_cast<int>(t));

@@ -13,14 +13,15 @@
 namespace tunec {
 
 // The format's sizes as the music system defines them, as plain ints for the tools' loops.
-inline constexpr int CHANNEL_COUNT = md::CHANNEL_COUNT;
-inline constexpr int ROWS_PER_PATTERN = md::ROWS_PER_PATTERN;
-inline constexpr int INSTRUMENT_SLOTS = md::INSTRUMENT_SLOTS;
-inline constexpr int ORDER_SLOTS = md::ORDER_SLOTS;
-inline constexpr int TRACK_TABLE_SIZE = md::TRACK_TABLE_SIZE;
-inline constexpr int TEXT_FIELD_SIZE = md::TEXT_FIELD_SIZE; // title and author, NUL included
-inline constexpr int INSTRUMENT_NAME_SIZE = md::INSTRUMENT_NAME_SIZE; // no NUL needed when full
-inline constexpr int INSTRUMENT_REGISTER_COUNT = sizeof(md::InstrumentRegisters);
+inline constexpr int CHANNEL_COUNT = md::music::CHANNEL_COUNT;
+inline constexpr int ROWS_PER_PATTERN = md::music::ROWS_PER_PATTERN;
+inline constexpr int INSTRUMENT_SLOTS = md::music::INSTRUMENT_SLOTS;
+inline constexpr int ORDER_SLOTS = md::music::ORDER_SLOTS;
+inline constexpr int TRACK_TABLE_SIZE = md::music::TRACK_TABLE_SIZE;
+inline constexpr int TEXT_FIELD_SIZE = md::music::TEXT_FIELD_SIZE; // title and author, NUL included
+inline constexpr int INSTRUMENT_NAME_SIZE =
+    md::music::INSTRUMENT_NAME_SIZE; // no NUL needed when full
+inline constexpr int INSTRUMENT_REGISTER_COUNT = sizeof(md::music::InstrumentRegisters);
 inline constexpr int MAX_PATTERNS = 255; // last_pattern + 1 is counted in 8 bits
 inline constexpr int MAX_PARAMETER = 127;
 // Positions inside a tune's block (its 1,314-byte player state, then the module) are 16-bit.

@@ -1,0 +1,23 @@
+// run_lint_command: loads and validates the module, lints it at its tick rate, prints the report.
+#include "app/lint_command.h"
+
+#include "app/module_source.h"
+#include "lint/lint.h"
+
+namespace md::app {
+
+int run_lint_command(const Options& o, std::FILE* out, std::FILE* err) {
+    std::string error;
+    const std::optional<ModuleSource> src = load_module_source(o.module, error);
+    if (!src) {
+        std::fprintf(err, "musicdisk: %s\n", error.c_str());
+        return 1;
+    }
+    const music::TickRatePair rate =
+        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const lint::TuneReport report = lint::lint_tune(src->bytes, rate, src->name);
+    std::fputs(lint::format_report(report).c_str(), out);
+    return lint::has_hard_findings(report) ? 1 : 0;
+}
+
+} // namespace md::app
