@@ -13,9 +13,9 @@
 #include "music/player_start.h"
 #include "outputs/fade_out.h"
 #include "outputs/flac_tags.h"
+#include "outputs/output_error.h"
 #include "outputs/pending_file.h"
 #include "outputs/picture_canvas.h"
-#include "outputs/png_frames.h"
 #include "outputs/resampler.h"
 #include "outputs/sound_file.h"
 
@@ -68,7 +68,9 @@ Track plan_track(int tune, const Options& o, std::string& error) {
     const std::uint64_t intro = loop.loop_frame - 1;
     const std::uint64_t pass = loop.return_frame - loop.loop_frame;
     t.fade_start = intro + static_cast<std::uint64_t>(o.loops) * pass + 1;
-    t.frames = t.fade_start - 1 + static_cast<std::uint64_t>(std::llround(o.fade_seconds * platform::FRAMES_PER_SECOND));
+    t.frames =
+        t.fade_start - 1 +
+        static_cast<std::uint64_t>(std::llround(o.fade_seconds * platform::FRAMES_PER_SECOND));
     return t;
 }
 
@@ -210,8 +212,9 @@ int run_album_command(const Options& o, std::FILE* err) {
                          all_frames, label);
             done += t.frames;
             ++written;
-            playlist += "#EXTINF:" + std::to_string(static_cast<long>(t.frames / platform::FRAMES_PER_SECOND)) + "," +
-                        t.author + " - " + t.title + "\n" + t.file_name + "\n";
+            playlist += "#EXTINF:" +
+                        std::to_string(static_cast<long>(t.frames / platform::FRAMES_PER_SECOND)) +
+                        "," + t.author + " - " + t.title + "\n" + t.file_name + "\n";
         }
         write_whole_file((dir / (std::string(ALBUM_TITLE) + ".m3u")).string(), playlist);
     } catch (const outputs::OutputError& e) {

@@ -384,4 +384,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     return result;
 }
 
+outputs::AudioFiles audio_files(const Options& o, std::string title, std::string author) {
+    return {o.wav_file, o.vgm_file, o.sample_rate, std::move(title), std::move(author)};
+}
+
 } // namespace md::app

@@ -2,6 +2,7 @@
 // is done here too (an --input @FILE is read so errors name it), nothing is run.
 #pragma once
 
+#include "outputs/audio_files.h"
 #include "outputs/sound_file.h"
 #include "platform/vga_port.h"
 
@@ -65,5 +66,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
+
+// The audio files the options ask for (--wav, --vgm, --sample-rate), tagged `title` and `author`.
+outputs::AudioFiles audio_files(const Options& options, std::string title, std::string author);
 
 } // namespace md::app

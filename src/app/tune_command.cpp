@@ -8,7 +8,7 @@
 #include "music/player_clock.h"
 #include "music/player_start.h"
 #include "outputs/audio_outputs.h"
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 #include "platform/headless_vga.h"
 #include "platform/trace.h"
 #include "realtime/realtime_output.h"
@@ -68,7 +68,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     const auto facts = music::describe_module(src->bytes, src->rate);
     std::optional<outputs::AudioOutputs> audio;
     try {
-        audio.emplace(o, chip, facts.at(0).second, facts.at(1).second);
+        audio.emplace(audio_files(o, facts.at(0).second, facts.at(1).second), chip);
     } catch (const outputs::OutputError& e) {
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         if (trace_file) std::fclose(trace_file);

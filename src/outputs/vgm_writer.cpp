@@ -3,7 +3,7 @@
 // one go and checked.
 #include "outputs/vgm_writer.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include <cerrno>
 #include <cstring>
