@@ -4,6 +4,7 @@
 #include "lint/tune_run.h"
 
 #include "chip/chip_bus.h"
+#include "chip/chip_clock.h"
 #include "chip/opl2.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
@@ -47,20 +48,19 @@ class WriteLog : public platform::RegisterSink {
     chip::RegisterFile regs{};
 };
 
-// The mix as the bus renders it.
+// The mix as the bus renders it, and its loudness steps.
 class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(chip::CHIP_SAMPLE_RATE) {}
+    explicit MixSamples(std::vector<std::int16_t>& mix)
+        : steps(chip::CHIP_SAMPLE_RATE), mix_(mix) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
     }
+    LoudnessSteps steps;
 
   private:
     std::vector<std::int16_t>& mix_;
-
-  public:
-    LoudnessSteps steps;
 };
 
 // The channel a register belongs to, or -1 for the chip-wide ones (0x01, 0x08, 0xBD, ...).
@@ -173,6 +173,30 @@ double seconds_at(std::uint64_t sample) {
 
 double tick_seconds(const Tick& t) {
     return t.samples / chip::CHIP_SAMPLE_RATE;
+}
+
+std::uint64_t pass_samples(const TuneRun& run, std::size_t end) {
+    return end < run.ticks.size() ? run.ticks[end].first_sample : run.mix.size();
+}
+
+std::size_t tick_at(const TuneRun& run, std::uint64_t sample) {
+    const auto after =
+        std::upper_bound(run.ticks.begin(), run.ticks.end(), sample,
+                         [](std::uint64_t s, const Tick& t) { return s < t.first_sample; });
+    return after == run.ticks.begin() ? 0 : static_cast<std::size_t>(after - run.ticks.begin() - 1);
+}
+
+Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* check,
+                   Severity severity) {
+    const Tick& t = run.ticks[std::min(i, run.ticks.size() - 1)];
+    Finding f;
+    f.severity = severity;
+    f.check = check;
+    f.pattern = t.pattern;
+    f.row = t.row;
+    f.channel = channel;
+    f.seconds = seconds_at(t.first_sample);
+    return f;
 }
 
 TuneRun run_tune(const music::CheckedModule& module, music::TickRatePair rate,

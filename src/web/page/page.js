@@ -11,9 +11,8 @@ Module.page = (() => {
     source.height = 200;
     const sourceContext = source.getContext('2d');
     const image = sourceContext.createImageData(320, 200);
-    const tall = document.createElement('canvas'); // the frame enlarged whole, before the 4:3 step
-    const tallContext = tall.getContext('2d');
-    const screenContext = screen.getContext('2d');
+    const screenContext = screen.getContext('2d', { alpha: false });
+    let paintPending = false;
 
     const audio = new AudioContext({ latencyHint: 'interactive' });
     const shared = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
@@ -28,24 +27,36 @@ Module.page = (() => {
     const keys = [];
     const hashes = new Uint32Array(1 << 16); // the latest frames' hashes, by frame number
     const stats = { frame: 0, hash: 0, audioFrames: 0, rms: 0, missing: 0, posted: 0, stalls: 0,
-                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '', keyLog: [] };
+                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '', soundError: '',
+                    keyLog: [] };
 
-    const ready = audio.audioWorklet.addModule('sound_worklet.js').then(() => {
-        node = new AudioWorkletNode(audio, 'show-sound', { outputChannelCount: [2] });
-        node.port.onmessage = (e) => {
-            stats.audioFrames = e.data.frames;
-            stats.rms = e.data.rms;
-            stats.missing = e.data.missing;
-        };
-        if (shared) {
-            ring = { data: new Float32Array(new SharedArrayBuffer(RING * 4)),
-                     header: new Int32Array(new SharedArrayBuffer(8)) };
-            node.port.postMessage({ type: 'ring', data: ring.data.buffer, header: ring.header.buffer });
-        }
-        node.connect(audio.destination);
+    // The sound output. Audio worklets exist only in secure contexts (https, or this machine): on
+    // plain http elsewhere the show runs silent on the audio clock, and the page says why.
+    function openOutput() {
+        if (!audio.audioWorklet) return Promise.reject(new Error('no audio worklets here'));
+        return audio.audioWorklet.addModule('sound_worklet.js').then(() => {
+            node = new AudioWorkletNode(audio, 'show-sound', { outputChannelCount: [2] });
+            node.port.onmessage = (e) => {
+                stats.audioFrames = e.data.frames;
+                stats.rms = e.data.rms;
+                stats.missing = e.data.missing;
+            };
+            if (shared) {
+                ring = { data: new Float32Array(new SharedArrayBuffer(RING * 4)),
+                         header: new Int32Array(new SharedArrayBuffer(8)) };
+                node.port.postMessage({ type: 'ring', data: ring.data.buffer,
+                                        header: ring.header.buffer });
+            }
+            node.connect(audio.destination);
+        });
+    }
+    const ready = openOutput().catch((e) => {
+        stats.soundError = e.message;
+        document.getElementById('sound-note').hidden = false;
     });
 
     function send(samples, position) {
+        if (!node) return;
         if (ring) {
             if (position !== Atomics.load(ring.header, 0)) Atomics.store(ring.header, 1, position);
             for (let i = 0; i < samples.length; ++i) ring.data[(position + i) % RING] = samples[i];
@@ -62,27 +73,29 @@ Module.page = (() => {
         await ready;
         await audio.resume();
         origin = audio.currentTime;
-        node.port.postMessage({ type: 'start', origin });
+        if (node) node.port.postMessage({ type: 'start', origin });
         for (const b of early.splice(0)) send(b.samples, b.position);
         startResolve();
     }
 
-    // The largest whole multiple of 320x240 that fits, the picture enlarged whole and only the
-    // seams between its lines blended on the way to 4:3.
+    // The largest whole multiple of 320x240 that fits: the canvas holds the picture enlarged whole
+    // (n x n pixels a pixel) and is shown 1.2 times as tall, so that only the seams between its
+    // lines are blended on the way to 4:3.
     function layout() {
         const n = Math.max(1, Math.floor(Math.min(stage.clientWidth / 320, stage.clientHeight / 240)));
         screen.width = 320 * n;
-        screen.height = 240 * n;
-        tall.width = 320 * n;
-        tall.height = 200 * n;
-        draw();
+        screen.height = 200 * n;
+        screen.style.width = `${320 * n}px`;
+        screen.style.height = `${240 * n}px`;
+        paint();
     }
 
-    function draw() {
-        tallContext.imageSmoothingEnabled = false;
-        tallContext.drawImage(source, 0, 0, tall.width, tall.height);
-        screenContext.imageSmoothingEnabled = true;
-        screenContext.drawImage(tall, 0, 0, screen.width, screen.height);
+    // Once a display refresh at most: the latest frame in, one putImageData, one enlargement.
+    function paint() {
+        paintPending = false;
+        sourceContext.putImageData(image, 0, 0);
+        screenContext.imageSmoothingEnabled = false;
+        screenContext.drawImage(source, 0, 0, screen.width, screen.height);
     }
 
     function fullscreen() {
@@ -146,6 +159,7 @@ Module.page = (() => {
         get keyLog() { return stats.keyLog.map((k) => Object.assign({}, k)); },
         get text() { return stats.text; },
         get error() { return stats.error; },
+        get soundError() { return stats.soundError; },
     });
 
     return {
@@ -160,8 +174,10 @@ Module.page = (() => {
         },
         present(frame, hash, rgba) {
             image.data.set(rgba);
-            sourceContext.putImageData(image, 0, 0);
-            draw();
+            if (!paintPending) {
+                paintPending = true;
+                requestAnimationFrame(paint);
+            }
             hash >>>= 0; // the program hands it over as a signed 32-bit value
             hashes[frame % hashes.length] = hash;
             stats.frame = frame;
