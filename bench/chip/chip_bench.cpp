@@ -1,5 +1,6 @@
-// Speed of the emulated chip: nine busy channels rendered by the core, the same through the timed
-// bus with a frame's worth of register writes every 1/70 s, and that into a WAV file.
+// Speed of the emulated chip: nine, three, one and no busy channels rendered by the core, the same
+// through the timed bus with a frame's worth of register writes every 1/70 s, and that into a WAV
+// file.
 #include "chip/chip_bus.h"
 #include "chip/opl2.h"
 #include "outputs/sound_file.h"
@@ -7,25 +8,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <vector>
 
 namespace {
 
-using namespace md;
+using namespace md::chip;
 
-// Nine channels keyed with a mix of FM, additive, feedback, tremolo, vibrato and waveforms,
-// sustained so that they stay busy.
-void key_nine_channels(md::chip::Opl2& chip) {
-    md::chip::opl2_write(chip, 0x01, 0x20);
-    md::chip::opl2_write(chip, 0xBD, 0xC0);
-    for (int ch = 0; ch < 9; ++ch) {
-        int m = md::chip::OPERATOR_OFFSETS[ch], c = m + 3;
-        auto w = [&](int reg, int value) {
-            md::chip::opl2_write(chip, static_cast<std::uint8_t>(reg),
-                                 static_cast<std::uint8_t>(value));
-        };
+// `channels` channels (0..9) set up with a mix of FM, additive, feedback, tremolo, vibrato and
+// waveforms, then keyed once every slot has taken the set-up, sustained so that they stay busy;
+// the others stay silent.
+void key_channels(Opl2& chip, int channels) {
+    opl2_write(chip, 0x01, 0x20);
+    opl2_write(chip, 0xBD, 0xC0);
+    auto w = [&](int reg, int value) {
+        opl2_write(chip, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
+    };
+    for (int ch = 0; ch < channels; ++ch) {
+        int m = OPERATOR_OFFSETS[static_cast<std::size_t>(ch)], c = m + 3;
         w(0x20 + m, 0x21 | (ch & 1 ? 0x80 : 0) | (ch & 2 ? 0x40 : 0) | (ch % 4));
-        w(0x23 + c - 3, 0x21 | (ch & 4 ? 0x40 : 0));
+        w(0x20 + c, 0x21 | (ch & 4 ? 0x40 : 0));
         w(0x40 + m, 0x10 + ch);
         w(0x40 + c, 0x04);
         w(0x60 + m, 0xF2);
@@ -36,25 +38,33 @@ void key_nine_channels(md::chip::Opl2& chip) {
         w(0xE0 + c, (ch + 1) % 4);
         w(0xC0 + ch, ((ch % 8) << 1) | (ch == 4 ? 1 : 0));
         w(0xA0 + ch, 0x44 + 17 * ch);
-        w(0xB0 + ch, 0x20 | ((2 + ch % 5) << 2) | 1);
     }
+    std::array<std::int16_t, MAX_TAKE_DELAY + 1> settle{};
+    opl2_generate(chip, settle.data(), settle.size());
+    for (int ch = 0; ch < channels; ++ch) w(0xB0 + ch, 0x20 | ((2 + ch % 5) << 2) | 1);
 }
 
-void BM_Core_NineBusyChannels(benchmark::State& state) {
-    md::chip::Opl2 chip;
-    md::chip::opl2_reset(chip);
-    key_nine_channels(chip);
-    std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(0)));
+// Args: busy channels, samples a call.
+void BM_Core_BusyChannels(benchmark::State& state) {
+    Opl2 chip;
+    opl2_reset(chip);
+    key_channels(chip, static_cast<int>(state.range(0)));
+    std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
         md::chip::opl2_generate(chip, out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(1));
     state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)),
+        static_cast<double>(state.iterations() * state.range(1)),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_Core_NineBusyChannels)->Arg(711)->Arg(49716);
+BENCHMARK(BM_Core_BusyChannels)
+    ->Args({9, 711})
+    ->Args({9, CHIP_FILE_RATE})
+    ->Args({3, CHIP_FILE_RATE})
+    ->Args({1, CHIP_FILE_RATE})
+    ->Args({0, CHIP_FILE_RATE});
 
 // Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
 void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
@@ -96,8 +106,8 @@ void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {
         static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
     // Seconds of sound per second of work.
-    state.counters["times_real_time"] =
-        benchmark::Counter(static_cast<double>(samples) / 49716.0, benchmark::Counter::kIsRate);
+    state.counters["times_real_time"] = benchmark::Counter(
+        static_cast<double>(samples) / md::chip::CHIP_FILE_RATE, benchmark::Counter::kIsRate);
 }
 
 void BM_Bus_FramesWithWrites(benchmark::State& state) {
@@ -111,7 +121,7 @@ BENCHMARK(BM_Bus_FramesWithWrites);
 void BM_Bus_FramesIntoWavFile(benchmark::State& state) {
     md::outputs::SoundFileWriter wav("/tmp/musicdisk_chip_bench.wav",
                                      "/tmp/musicdisk_chip_bench.wav", md::outputs::SoundFormat::Wav,
-                                     49716);
+                                     md::chip::CHIP_FILE_RATE);
     run_bus_frames(state, wav);
 }
 BENCHMARK(BM_Bus_FramesIntoWavFile);

@@ -13,9 +13,9 @@
 #include "music/player_start.h"
 #include "outputs/fade_out.h"
 #include "outputs/flac_tags.h"
+#include "outputs/output_error.h"
 #include "outputs/pending_file.h"
 #include "outputs/picture_canvas.h"
-#include "outputs/png_frames.h"
 #include "outputs/resampler.h"
 #include "outputs/sound_file.h"
 
@@ -68,7 +68,9 @@ Track plan_track(int tune, const Options& o, std::string& error) {
     const std::uint64_t intro = loop.loop_frame - 1;
     const std::uint64_t pass = loop.return_frame - loop.loop_frame;
     t.fade_start = intro + static_cast<std::uint64_t>(o.loops) * pass + 1;
-    t.frames = t.fade_start - 1 + static_cast<std::uint64_t>(std::llround(o.fade_seconds * 70));
+    t.frames =
+        t.fade_start - 1 +
+        static_cast<std::uint64_t>(std::llround(o.fade_seconds * platform::FRAMES_PER_SECOND));
     return t;
 }
 
@@ -130,7 +132,7 @@ void render_track(const Track& t, const Options& o, const std::string& path,
     outputs::PendingFile file(path);
     outputs::SoundFileWriter writer(file.temp_path(), path, o.album_format, rate, tags);
     std::optional<outputs::Resampler> resampler;
-    if (rate != platform::CHIP_FILE_RATE) resampler.emplace(writer, static_cast<double>(rate));
+    if (rate != chip::CHIP_FILE_RATE) resampler.emplace(writer, static_cast<double>(rate));
     platform::SampleSink& into =
         resampler ? static_cast<platform::SampleSink&>(*resampler) : writer;
     const std::uint64_t fade_from =
@@ -152,7 +154,7 @@ void render_track(const Track& t, const Options& o, const std::string& path,
         chip.retrace_begins(static_cast<std::uint32_t>(f), no_picture);
         music::player_clock_frame(*player);
         if (stop.requested()) throw StopRequested{};
-        if (f % 70 == 0) {
+        if (f % platform::FRAMES_PER_SECOND == 0) {
             progress.update(label, static_cast<double>(f) / t.frames,
                             static_cast<double>(done_before + f) / all_frames);
         }
@@ -210,8 +212,9 @@ int run_album_command(const Options& o, std::FILE* err) {
                          all_frames, label);
             done += t.frames;
             ++written;
-            playlist += "#EXTINF:" + std::to_string(static_cast<long>(t.frames / 70)) + "," +
-                        t.author + " - " + t.title + "\n" + t.file_name + "\n";
+            playlist += "#EXTINF:" +
+                        std::to_string(static_cast<long>(t.frames / platform::FRAMES_PER_SECOND)) +
+                        "," + t.author + " - " + t.title + "\n" + t.file_name + "\n";
         }
         write_whole_file((dir / (std::string(ALBUM_TITLE) + ".m3u")).string(), playlist);
     } catch (const outputs::OutputError& e) {

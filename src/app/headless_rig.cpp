@@ -52,8 +52,9 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
         vga.attach(*png_);
     }
     vga.attach(chip);
-    if (!options.wav_file.empty() || !options.vgm_file.empty()) {
-        audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
+    const outputs::AudioFiles files = audio_files(options, "musicdisk", "THE MUSICDISK TEAM");
+    if (files.any()) {
+        audio_.emplace(files, chip);
     }
     if (!options.video_file.empty()) { // after the sound file: it takes the samples too
         video_.emplace(

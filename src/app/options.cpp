@@ -2,6 +2,8 @@
 // value, its help line and how it is stored. Adding an option is adding a row.
 #include "app/options.h"
 
+#include "chip/chip_clock.h"
+
 #include "platform/audio_sink.h"
 #include "platform/key_script.h"
 
@@ -112,7 +114,7 @@ std::string set_seconds(Options& o, const std::string& v) {
 std::string set_sample_rate(Options& o, const std::string& v) {
     std::uint32_t rate = 0;
     if (v == "chip") {
-        rate = platform::CHIP_FILE_RATE;
+        rate = chip::CHIP_FILE_RATE;
     } else if (!parse_uint(v, rate) || rate < 8000 || rate > 192000) {
         return "--sample-rate: '" + v + "' is not a rate 8000..192000 or chip";
     }
@@ -184,7 +186,8 @@ std::string set_video_size(Options& o, const std::string& v) {
 
 std::string set_video_fps(Options& o, const std::string& v) {
     std::uint32_t n = 0;
-    if (!parse_uint(v, n) || n < 1 || n > 70) return "--video-fps: '" + v + "' is not 1..70";
+    if (!parse_uint(v, n) || n < 1 || n > platform::FRAMES_PER_SECOND)
+        return "--video-fps: '" + v + "' is not 1..70";
     o.video_fps = static_cast<int>(n);
     return {};
 }
@@ -379,6 +382,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = "--sample-rate " + std::to_string(o.sample_rate) + ": " + why;
     }
     return result;
+}
+
+outputs::AudioFiles audio_files(const Options& o, std::string title, std::string author) {
+    return {o.wav_file, o.vgm_file, o.sample_rate, std::move(title), std::move(author)};
 }
 
 } // namespace md::app

@@ -2,7 +2,9 @@
 // is done here too (an --input @FILE is read so errors name it), nothing is run.
 #pragma once
 
+#include "outputs/audio_files.h"
 #include "outputs/sound_file.h"
+#include "platform/vga_port.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +23,7 @@ enum class Command {
     Help,     // musicdisk --help
 };
 
-inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = 70 * 3600;
+inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = platform::FRAMES_PER_SECOND * 3600;
 
 struct Options {
     Command command = Command::Window;
@@ -38,7 +40,7 @@ struct Options {
     // --headless --video
     std::string video_file; // empty: no video
     int video_width = 1440, video_height = 1080;
-    int video_fps = 70;
+    int video_fps = platform::FRAMES_PER_SECOND;
     // tune, info and lint
     std::string module; // "1".."9" or a file name
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
@@ -64,5 +66,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
+
+// The audio files the options ask for (--wav, --vgm, --sample-rate), tagged `title` and `author`.
+outputs::AudioFiles audio_files(const Options& options, std::string title, std::string author);
 
 } // namespace md::app

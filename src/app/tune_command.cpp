@@ -8,7 +8,7 @@
 #include "music/player_clock.h"
 #include "music/player_start.h"
 #include "outputs/audio_outputs.h"
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 #include "platform/headless_vga.h"
 #include "platform/trace.h"
 #include "realtime/realtime_output.h"
@@ -62,12 +62,13 @@ int run_tune_command(const Options& o, std::FILE* err) {
     // Without --frames or --seconds the tune plays until a signal stops it.
     std::uint64_t frames = UINT64_MAX;
     if (o.frame_limit_given) frames = o.frame_limit;
-    if (o.seconds) frames = static_cast<std::uint64_t>(std::llround(*o.seconds * 70.0));
+    if (o.seconds)
+        frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
     const auto facts = music::describe_module(src->bytes, src->rate);
     std::optional<outputs::AudioOutputs> audio;
     try {
-        audio.emplace(o, chip, facts.at(0).second, facts.at(1).second);
+        audio.emplace(audio_files(o, facts.at(0).second, facts.at(1).second), chip);
     } catch (const outputs::OutputError& e) {
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         if (trace_file) std::fclose(trace_file);

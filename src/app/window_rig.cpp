@@ -24,8 +24,9 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
     // The chip renders each frame's samples at its retrace: into the files, and through the
     // resampler to the device, before the pacer reads how far the sound runs ahead.
     vga.attach(chip);
-    if (!options.wav_file.empty() || !options.vgm_file.empty()) {
-        audio_.emplace(options, chip, "musicdisk", "THE MUSICDISK TEAM");
+    const outputs::AudioFiles files = audio_files(options, "musicdisk", "THE MUSICDISK TEAM");
+    if (files.any()) {
+        audio_.emplace(files, chip);
     }
     if (sound) device_path_.emplace(chip, sound->feed());
     // The script first: it lets a held key repeat, then the window's own keys come in.

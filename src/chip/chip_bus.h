@@ -4,30 +4,34 @@
 // every write, stamped with its sample, to a RegisterSink. It does no file or device output itself.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "chip/opl2.h"
 #include "platform/audio_sink.h"
 #include "platform/frame_observer.h"
 #include "platform/opl_port.h"
+#include "platform/vga_port.h"
 
 #include <array>
 #include <cstdint>
 
 namespace md::chip {
 
-// Chip samples in display frame `frame` (1, 2, ...) begin at this sample: 49716 / 70 per frame,
-// the fraction carried.
+// Chip samples in display frame `frame` (1, 2, ...) begin at this sample: CHIP_FILE_RATE / 70 per
+// frame, the fraction carried.
 constexpr std::uint64_t frame_start_sample(std::uint32_t frame) {
-    return frame == 0 ? 0 : (static_cast<std::uint64_t>(frame - 1) * 49716) / 70;
+    return frame == 0 ? 0
+                      : (static_cast<std::uint64_t>(frame - 1) * CHIP_FILE_RATE) /
+                            platform::FRAMES_PER_SECOND;
 }
 
-// Master clocks (3,579,545 a second) that `microseconds` of bus time span.
+// Master clocks that `microseconds` of bus time span.
 constexpr std::uint64_t bus_clocks(std::uint64_t microseconds) {
-    return microseconds * 3579545 / 1000000ULL;
+    return microseconds * CHIP_CLOCK_HZ / 1000000ULL;
 }
 
-// Chip samples that `microseconds` of bus time span (3,579,545 / 72 samples a second).
+// Chip samples that `microseconds` of bus time span.
 constexpr std::uint64_t bus_samples(std::uint64_t microseconds) {
-    return microseconds * 3579545 / (72 * 1000000ULL);
+    return microseconds * CHIP_CLOCK_HZ / (CLOCKS_PER_SAMPLE * 1000000ULL);
 }
 
 class ChipBus : public platform::OplPort, public platform::FrameObserver {

@@ -40,7 +40,7 @@ struct Opl2Operator {
     std::uint32_t phase = 0;
     std::uint16_t level = 511; // envelope attenuation 0..511 in 0.1875 dB steps
     EnvelopeStage stage = EnvelopeStage::release;
-    std::uint8_t stage_rate = 0; // rate[stage]
+    std::uint8_t stage_rate = 0; // rate[stage], 0 for an attack at rates 60 and up
     bool dead = true;            // at full attenuation outside the attack: not heard
     bool key = false;            // the channel's key bit as this operator last sampled it
     std::int16_t out = 0;        // output of the latest sample (13 bits and sign)
@@ -86,6 +86,10 @@ struct Opl2 {
     int tremolo = 0;                   // the tremolo attenuation the operators were given
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
+    // Channels left alone in the middle of a run, and the sample since which their phases have
+    // not moved (see opl2_generate.cpp).
+    std::uint32_t sleeping = 0;
+    std::uint64_t slept_since = 0;
 };
 
 // 210 tremolo steps of 64 samples each.
@@ -110,23 +114,34 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count);
 void refresh_phase_step(Opl2& chip, int slot);
 // Lets every slot take the pending writes due by the next sample to be generated.
 void take_due_writes(Opl2& chip);
-// Moves an envelope on from a stage its level has finished (attack at 0, decay at the sustain
-// level) and brings stage_rate and dead up to date; after every change of level, stage or rates.
+// Stores an envelope's new level and stage, moving it on from a stage its level has finished
+// (attack at 0, decay at the sustain level), and brings stage_rate and dead up to date; after
+// every change of level, stage or rates. Works on the values passed in, not on what it stores.
+inline void settle_stage(Opl2Operator& op, int level, EnvelopeStage stage) {
+    if (stage == EnvelopeStage::attack && level == 0) stage = EnvelopeStage::decay;
+    if (stage == EnvelopeStage::decay && level >= op.sustain_level) stage = EnvelopeStage::sustain;
+    op.level = static_cast<std::uint16_t>(level);
+    op.stage = stage;
+    // An attack at rates 60 and up reaches full level at the key-on or never: it takes no steps.
+    op.stage_rate =
+        stage == EnvelopeStage::attack && op.rate[0] >= 60 ? 0 : op.rate[static_cast<int>(stage)];
+    op.dead = stage != EnvelopeStage::attack && level == ENVELOPE_MAX;
+}
 inline void settle_stage(Opl2Operator& op) {
-    if (op.stage == EnvelopeStage::attack && op.level == 0) op.stage = EnvelopeStage::decay;
-    if (op.stage == EnvelopeStage::decay && op.level >= op.sustain_level)
-        op.stage = EnvelopeStage::sustain;
-    op.stage_rate = op.rate[static_cast<int>(op.stage)];
-    op.dead = op.stage != EnvelopeStage::attack && op.level == ENVELOPE_MAX;
+    settle_stage(op, op.level, op.stage);
 }
 
 // The tremolo attenuation of the moment, in envelope steps.
 int tremolo_attenuation(const Opl2& chip);
 
 // Brings op.attenuation up to date with its level, level offset and the tremolo `tremolo`.
-inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
-    int steps = op.level + op.level_offset + (op.tremolo ? tremolo : 0);
+// `level` is the envelope level about to be stored.
+inline void refresh_attenuation(Opl2Operator& op, int level, int tremolo) {
+    int steps = level + op.level_offset + (op.tremolo ? tremolo : 0);
     op.attenuation = static_cast<std::uint16_t>((steps < ENVELOPE_MAX ? steps : ENVELOPE_MAX) << 3);
+}
+inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
+    refresh_attenuation(op, op.level, tremolo);
 }
 
 // What a read of the status port gives.

@@ -6,6 +6,7 @@
 #include "chip/opl2_tables.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace md::chip {
 namespace {
@@ -26,13 +27,13 @@ constexpr std::uint32_t MODULATOR_HEARD_AT_ONCE = 0b111000000;
 
 // The key edge an operator samples: key-on restarts the attack (at once to full level at rates
 // 60 and up), key-off starts the release.
-inline void take_key(Opl2Operator& op, bool key, int& level) {
+inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stage) {
     if (key) {
-        op.stage = EnvelopeStage::attack;
+        stage = EnvelopeStage::attack;
         op.phase = 0;
         if (op.rate[0] >= 60) level = 0;
     } else {
-        op.stage = EnvelopeStage::release;
+        stage = EnvelopeStage::release;
     }
     op.key = key;
 }
@@ -42,24 +43,25 @@ inline void take_key(Opl2Operator& op, bool key, int& level) {
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     int n = steps[op.stage_rate];
-    if (n == 0 && (!KEYS || key == op.key)) [[likely]]
+    // A died-away envelope stays where it is until a key edge.
+    if ((n == 0 || op.dead) && (!KEYS || key == op.key)) [[likely]]
         return;
     int level = op.level;
+    EnvelopeStage stage = op.stage;
     if (n != 0) {
-        if (op.stage == EnvelopeStage::attack) {
-            // Exponential: a step closes n/8 of the distance to full level. Rates 60 and up
-            // jump to full level at the key-on and take no steps after it: an attack rate raised
-            // to 15 during an attack leaves the level where it is.
-            if (op.stage_rate < 60) level += (~level * n) >> 3;
+        if (stage == EnvelopeStage::attack) {
+            // Exponential: a step closes n/8 of the distance to full level. (Rates 60 and up
+            // jump to full level at the key-on and take no steps after it, see settle_stage: an
+            // attack rate raised to 15 during an attack leaves the level where it is.)
+            level += (~level * n) >> 3;
         } else {
             level += n;
             if (level >= 0x1F8) level = ENVELOPE_MAX; // the last steps drop straight to the end
         }
     }
-    if (KEYS && key != op.key) take_key(op, key, level);
-    op.level = static_cast<std::uint16_t>(level);
-    refresh_attenuation(op, tremolo);
-    settle_stage(op);
+    if (KEYS && key != op.key) take_key(op, key, level, stage);
+    refresh_attenuation(op, level, tremolo);
+    settle_stage(op, level, stage);
 }
 
 // Advances the phase by one sample.
@@ -80,16 +82,37 @@ template <bool KEYS> inline int heard(const Opl2Operator& op, int value, bool ke
     return (op.dead && !(KEYS && key && !op.key)) ? 0 : value;
 }
 
-// One sample. The key bits can change only through register writes, between calls, so only the
-// first sample of a call (KEYS) has key edges to look for, and only the last (LAST) leaves
-// outputs that a key edge may need.
-template <bool KEYS, bool LAST>
-inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
-    // The envelope steps of this sample for each of the three positions against the clock.
-    const std::array<const std::uint8_t*, 3> steps = {
-        t.envelope_step[envelope_selector(chip.envelope_counter)].data(),
-        t.envelope_step[envelope_selector(chip.envelope_counter + 1)].data(),
-        t.envelope_step[envelope_selector(chip.envelope_counter + 2)].data()};
+// The envelope steps of one sample for each of the three positions against the envelope clock
+// (ENVELOPE_CLOCK_AHEAD), rolled on by one counter value a sample.
+struct EnvelopeSteps {
+    std::array<const std::uint8_t*, 3> at;
+};
+
+inline EnvelopeSteps envelope_steps(const Opl2Tables& t, std::uint32_t counter) {
+    return {{t.envelope_step[envelope_selector(counter)].data(),
+             t.envelope_step[envelope_selector(counter + 1)].data(),
+             t.envelope_step[envelope_selector(counter + 2)].data()}};
+}
+
+// Brings the phases of the sleeping channels (see generate_run) up to the present.
+inline void wake_phases(Opl2& chip) {
+    auto samples = static_cast<std::uint32_t>(chip.now - chip.slept_since);
+    for (std::uint32_t rest = chip.sleeping; rest != 0; rest &= rest - 1) {
+        int channel = std::countr_zero(rest);
+        for (Opl2Operator* op : {&chip.ops[2 * channel], &chip.ops[2 * channel + 1]})
+            op->phase += op->phase_step * samples;
+    }
+    chip.slept_since = chip.now;
+}
+
+// One sample. The key bits can change only through register writes, between runs, so only the
+// first sample of a run (KEYS) has key edges to look for, and only the last (LAST) leaves
+// outputs that a key edge may need. With SKIP, the channels in chip.sleeping are left alone.
+template <bool KEYS, bool LAST, bool SKIP>
+inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSteps& env) {
+    const EnvelopeSteps steps = env;
+    env.at = {env.at[1], env.at[2],
+              t.envelope_step[envelope_selector(chip.envelope_counter + 3)].data()};
     // The tremolo moves every 64 samples (and may have been changed by a write).
     if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
         if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
@@ -100,41 +123,43 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
     }
     const int tremolo = chip.tremolo;
 
+    const std::uint32_t sleeping = chip.sleeping;
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
     std::array<int, OPL2_CHANNEL_COUNT> mod_value;
 #pragma GCC unroll 9
     for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
+        if (SKIP && (sleeping >> channel) & 1) {
+            mod_value[channel] = 0;
+            continue;
+        }
         Opl2Operator& mod = chip.ops[2 * channel];
         const Opl2Channel& ch = chip.channels[channel];
-        bool key = KEYS ? key_on(chip.views[2 * channel], channel) : mod.key;
-        // The modulator's output of this sample is taken from its phase and envelope as they
-        // stood after the previous sample, with its level registers as they stand now.
+        bool mod_key = KEYS ? key_on(chip.views[2 * channel], channel) : mod.key;
         int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
         int value = operator_output(t, mod, self);
         mod_value[channel] = ch.modulated ? value : 0;
-        // Heard directly, as the connection stands when its output reaches the sum.
         if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
-            sum += ch.additive ? heard<KEYS>(mod, value, key) : 0;
+            sum += ch.additive ? heard<KEYS>(mod, value, mod_key) : 0;
         } else {
             sum += ch.additive ? mod.pending : 0;
-            mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, key));
+            mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, mod_key));
         }
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);
-        clock_envelope<KEYS>(mod, steps[ENVELOPE_CLOCK_AHEAD[2 * channel]], key, tremolo);
+        clock_envelope<KEYS>(mod, steps.at[ENVELOPE_CLOCK_AHEAD[2 * channel]], mod_key, tremolo);
         clock_phase(mod);
     }
 #pragma GCC unroll 9
     for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
+        if (SKIP && (sleeping >> channel) & 1) continue;
         Opl2Operator& car = chip.ops[2 * channel + 1];
-        bool key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
-        sum += heard<KEYS>(car, car.out, key);
-        clock_envelope<KEYS>(car, steps[ENVELOPE_CLOCK_AHEAD[2 * channel + 1]], key, tremolo);
+        bool car_key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
+        sum += heard<KEYS>(car, car.out, car_key);
+        clock_envelope<KEYS>(car, steps.at[ENVELOPE_CLOCK_AHEAD[2 * channel + 1]], car_key,
+                             tremolo);
         clock_phase(car);
-        // A dead carrier is not heard until a key-on, which can only come after the last sample
-        // of a call: only then is its output needed.
         if (LAST || !car.dead)
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
     }
@@ -150,10 +175,12 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
     if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
     std::uint32_t vibrato_phase = chip.vibrato_counter >> 10;
     chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
-    if ((chip.vibrato_counter >> 10) != vibrato_phase)
+    if ((chip.vibrato_counter >> 10) != vibrato_phase) {
+        if (SKIP) wake_phases(chip);
         for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
             if (chip.ops[slot].phase_step != 0 || vibrato(chip.views[slot], slot))
                 refresh_phase_step(chip, slot);
+    }
     return dac_quantise(sum);
 }
 
@@ -161,13 +188,33 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t) {
 
 // A run of samples with no write taken inside it.
 static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std::size_t count) {
+    EnvelopeSteps env = envelope_steps(t, chip.envelope_counter);
     if (count == 1) {
-        out[0] = generate_sample<true, true>(chip, t);
+        out[0] = generate_sample<true, true, false>(chip, t, env);
         return;
     }
-    out[0] = generate_sample<true, false>(chip, t);
-    for (std::size_t i = 1; i + 1 < count; ++i) out[i] = generate_sample<false, false>(chip, t);
-    out[count - 1] = generate_sample<false, true>(chip, t);
+    out[0] = generate_sample<true, false, false>(chip, t, env);
+    std::size_t i = 1;
+    if (count > 3) {
+        // A channel whose operators have both died away, without feedback, sleeps through the
+        // middle of the run: nothing of it is heard, and it cannot wake without a write. Only its
+        // phases have to move on, which they do all at once. The last two samples of the run are
+        // worked out in full, so that whatever the next run needs (outputs for feedback, for a
+        // key-on) is as it would be.
+        chip.sleeping = 0;
+        for (int channel = 0; channel < OPL2_CHANNEL_COUNT; ++channel) {
+            const Opl2Operator& mod = chip.ops[2 * channel];
+            const Opl2Operator& car = chip.ops[2 * channel + 1];
+            if (mod.dead && car.dead && chip.channels[channel].feedback_shift == 0)
+                chip.sleeping |= 1u << channel;
+        }
+        chip.slept_since = chip.now;
+        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
+        wake_phases(chip);
+        chip.sleeping = 0;
+    }
+    if (i + 1 < count) out[i++] = generate_sample<false, false, false>(chip, t, env);
+    out[i] = generate_sample<false, true, false>(chip, t, env);
 }
 
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {

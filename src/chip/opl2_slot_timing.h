@@ -4,15 +4,13 @@
 // each slot. It does not apply writes; opl2.cpp does.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "chip/opl2_registers.h"
 
 #include <array>
 #include <cstdint>
 
 namespace md::chip {
-
-// Master clocks in one sample period (3,579,545 Hz / 72 = the sample rate).
-inline constexpr int CLOCKS_PER_SAMPLE = 72;
 
 // The kinds of register that reach the slots at different points of the slot sequence.
 enum class WriteKind : std::uint8_t {

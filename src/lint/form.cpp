@@ -1,5 +1,6 @@
 // check_repetition and check_loop_join. An order entry is each start of a pattern in the first
 // pass; a bar is bar_rows rows of a pattern; patterns with the same cells count as one.
+#include "chip/chip_clock.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
 #include "lint/soft_checks.h"
@@ -145,7 +146,7 @@ void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, T
         report.figures.push_back({"repeated entries", "none"});
     }
     if (best > static_cast<std::size_t>(LIMITS.repeated_entries)) {
-        Finding f = soft_at(run, entries[at].tick, -1, "repetition");
+        Finding f = finding_at(run, entries[at].tick, -1, "repetition", Severity::soft);
         f.detail = format("order entries %d-%d repeat %d-%d exactly (aim at most %d in a row): "
                           "vary the second pass",
                           entries[at].order, entries[at + best - 1].order, entries[from].order,
@@ -180,7 +181,7 @@ void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, T
                                progression_name(most->first).c_str(), most->second.first,
                                entries.size(), 100 * share, 100 * LIMITS.progression_share)});
     if (share > LIMITS.progression_share) {
-        Finding f = soft_at(run, most->second.second, roles.bass, "repetition");
+        Finding f = finding_at(run, most->second.second, roles.bass, "repetition", Severity::soft);
         f.detail = format("one progression (%s) under %d of %zu order entries (aim at most "
                           "%.0f%%); first here",
                           progression_name(most->first).c_str(), most->second.first, entries.size(),
@@ -193,8 +194,7 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return;
     const Tick& back = run.ticks[run.return_tick];
     const std::uint64_t r = back.first_sample;
-    const auto w =
-        static_cast<std::uint64_t>(LIMITS.loop_window_seconds * platform::CHIP_SAMPLE_RATE);
+    const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * chip::CHIP_SAMPLE_RATE);
     if (r < w) return;
     const std::size_t step = run.step_samples;
     const double before = mean_loudness(run.mix_steps, (r - w) / step, r / step);
@@ -215,7 +215,7 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     const bool tempo_jump =
         bpm_before > 0 && std::abs(bpm_after / bpm_before - 1) > LIMITS.tempo_same_ratio;
     if (std::abs(change) > LIMITS.loop_level_db || tempo_jump) {
-        Finding f = soft_at(run, run.return_tick, -1, "loop join");
+        Finding f = finding_at(run, run.return_tick, -1, "loop join", Severity::soft);
         f.detail =
             format("the level changes %+.1f dB over %.0f s either side (aim within %.0f "
                    "dB), tempo %.0f to %.0f BPM",

@@ -1,5 +1,6 @@
-// check_levels and the helpers the soft checks share: the mix's loudness against the set's
-// target, its range, its true peak, and where its energy lies in frequency.
+// check_levels: the mix's loudness against the set's target, its range, its true peak, and where
+// its energy lies in frequency.
+#include "chip/chip_clock.h"
 #include "lint/loudness.h"
 #include "lint/soft_checks.h"
 #include "lint/spectrum.h"
@@ -10,29 +11,6 @@
 #include <cmath>
 
 namespace md::lint {
-
-std::uint64_t pass_samples(const TuneRun& run, std::size_t end) {
-    return end < run.ticks.size() ? run.ticks[end].first_sample : run.mix.size();
-}
-
-std::size_t tick_at(const TuneRun& run, std::uint64_t sample) {
-    const auto after =
-        std::upper_bound(run.ticks.begin(), run.ticks.end(), sample,
-                         [](std::uint64_t s, const Tick& t) { return s < t.first_sample; });
-    return after == run.ticks.begin() ? 0 : static_cast<std::size_t>(after - run.ticks.begin() - 1);
-}
-
-Finding soft_at(const TuneRun& run, std::size_t i, int channel, const char* check) {
-    const Tick& t = run.ticks[std::min(i, run.ticks.size() - 1)];
-    Finding f;
-    f.severity = Severity::soft;
-    f.check = check;
-    f.pattern = t.pattern;
-    f.row = t.row;
-    f.channel = channel;
-    f.seconds = seconds_at(t.first_sample);
-    return f;
-}
 
 void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     const std::uint64_t samples = pass_samples(run, end);
@@ -50,7 +28,7 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     report.figures.push_back(
         {"true peak", format("%.1f dBTP (aim at most %.0f)", peak, LIMITS.true_peak_db)});
     const SpectralBalance sb =
-        spectral_balance(mix, platform::CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
+        spectral_balance(mix, chip::CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
     report.figures.push_back(
         {"spectrum", format("centroid %.0f Hz (median), %.1f%% below %.0f Hz, %.1f%% above %.0f "
                             "kHz",
@@ -76,7 +54,7 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
         std::size_t loudest = 0;
         for (std::size_t i = 0; i < mix.size(); ++i)
             if (std::abs(mix[i]) > std::abs(mix[loudest])) loudest = i;
-        Finding f = soft_at(run, tick_at(run, loudest), -1, "true peak");
+        Finding f = finding_at(run, tick_at(run, loudest), -1, "true peak", Severity::soft);
         f.detail = format("%.1f dBTP (aim at most %.0f); the loudest sample is here", peak,
                           LIMITS.true_peak_db);
         report.findings.push_back(f);

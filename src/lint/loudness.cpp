@@ -142,10 +142,11 @@ double mean_loudness(const std::vector<double>& steps, std::size_t first, std::s
 }
 
 double true_peak_db(std::span<const std::int16_t> samples) {
-    // 4 phases of a windowed-sinc interpolator, 12 taps each (the original samples themselves
-    // are phase 0). Blackman window over 48 taps at the upsampled rate.
+    // 4 phases of a windowed-sinc interpolator, 24 taps each, at four points evenly spread
+    // between samples (the samples themselves are checked as they are). Blackman window over
+    // the 96 taps at the upsampled rate; 12 taps a phase read about 0.15 dB low on the tunes.
     constexpr int PHASES = 4;
-    constexpr int TAPS = 12;
+    constexpr int TAPS = 24;
     static const auto filter = [] {
         std::array<std::array<double, TAPS>, PHASES> h{};
         const double pi = std::numbers::pi;

@@ -21,17 +21,6 @@ constexpr int PORTA_DOWN = 2;
 constexpr int TONE_PORTA = 8;
 constexpr int ARPEGGIO = 0;
 
-Finding at_tick(const TuneRun& run, std::size_t i, int ch, const char* check) {
-    const Tick& t = run.ticks[i];
-    Finding f;
-    f.check = check;
-    f.pattern = t.pattern;
-    f.row = t.row;
-    f.channel = ch;
-    f.seconds = seconds_at(t.first_sample);
-    return f;
-}
-
 bool is_slide(int effect, int parameter) {
     return effect == TONE_PORTA || ((effect == PORTA_UP || effect == PORTA_DOWN) && parameter != 0);
 }
@@ -81,7 +70,7 @@ struct ChannelScan {
         while (stall > start && at(stall - 1).pitch_hz == last.pitch_hz) --stall;
         const double held = held_from(stall, run.ticks.size());
         if (held <= LIMITS.held_seconds) return;
-        Finding f = at_tick(run, start, ch, "unfinished slide");
+        Finding f = finding_at(run, start, ch, "unfinished slide", Severity::hard);
         if (kind == TONE_PORTA) {
             f.detail = format("tone portamento to %s stops %.0f cents %s it (near %s), heard "
                               "%.2f s (limits %.0f cents, %.2f s)",
@@ -133,7 +122,7 @@ struct ChannelScan {
             const ChannelTick& w = at(written);
             const double held = held_from(i, end);
             if (held <= LIMITS.held_seconds) continue;
-            Finding f = at_tick(run, written, ch, "frozen arpeggio");
+            Finding f = finding_at(run, written, ch, "frozen arpeggio", Severity::hard);
             f.detail =
                 format("arpeggio 0%02d stops on %s and rings %.2f s (limit %.2f s)", w.parameter,
                        note_name(at(i).pitch_hz).c_str(), held, LIMITS.held_seconds);
@@ -164,7 +153,7 @@ struct ChannelScan {
                 if (std::abs(cents) > std::abs(worst)) worst = cents;
             }
             if (heard < LIMITS.off_grid_seconds) continue;
-            Finding f = at_tick(run, first, ch, "off-grid pitch");
+            Finding f = finding_at(run, first, ch, "off-grid pitch", Severity::hard);
             f.detail = format("%+.0f cents off %s for %.2f s (limit %.0f cents)", worst,
                               note_name(at(first).pitch_hz).c_str(), heard, LIMITS.pitch_cents);
             findings.push_back(f);

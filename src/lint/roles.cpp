@@ -41,26 +41,6 @@ bool is_pitched(Kind kind) {
     return kind == Kind::pitched || kind == Kind::lead || kind == Kind::bass;
 }
 
-const char* kind_name(Kind kind) {
-    switch (kind) {
-    case Kind::pitched:
-        return "pitched";
-    case Kind::lead:
-        return "lead";
-    case Kind::bass:
-        return "bass";
-    case Kind::kick:
-        return "kick";
-    case Kind::snare:
-        return "snare";
-    case Kind::hat:
-        return "hat";
-    case Kind::drum:
-        return "drum";
-    }
-    return "";
-}
-
 bool audible(const ChannelTick& c) {
     return c.level_db >= LIMITS.audible_db;
 }

@@ -15,7 +15,6 @@ enum class Kind { pitched, lead, bass, kick, snare, hat, drum };
 Kind instrument_kind(const InstrumentInfo& instrument);
 // Kick, snare, hat and other drums have no pitch to judge.
 bool is_pitched(Kind kind);
-const char* kind_name(Kind kind);
 
 struct Roles {
     std::array<int, CHANNELS> main_instrument{}; // the most heard instrument, 0 for none

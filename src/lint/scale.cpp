@@ -1,6 +1,8 @@
 // heard_frequency, linear_pitch_frequency, cents_off_scale and note_name.
 #include "lint/scale.h"
 
+#include "chip/chip_clock.h"
+
 #include "music/voice_driver.h"
 #include "platform/audio_sink.h"
 
@@ -24,7 +26,7 @@ double scale_a4() {
 } // namespace
 
 double heard_frequency(int fnumber, int block, int character) {
-    return fnumber * platform::CHIP_SAMPLE_RATE * std::ldexp(1.0, block - 20) *
+    return fnumber * chip::CHIP_SAMPLE_RATE * std::ldexp(1.0, block - 20) *
            MULTIPLES[character & 15];
 }
 

@@ -22,12 +22,4 @@ void check_loop_join(const TuneRun& run, TuneReport& report);
 // The sound of the whole mix (level_checks.cpp): loudness, range, true peak, spectral balance.
 void check_levels(const TuneRun& run, std::size_t end, TuneReport& report);
 
-// The chip sample where tick `end` starts (the end of the first pass), and the 100 ms loudness
-// step it falls in.
-std::uint64_t pass_samples(const TuneRun& run, std::size_t end);
-// The tick playing at chip sample `sample`.
-std::size_t tick_at(const TuneRun& run, std::uint64_t sample);
-// A soft finding placed at tick i (channel -1: no one channel).
-Finding soft_at(const TuneRun& run, std::size_t i, int channel, const char* check);
-
 } // namespace md::lint

@@ -4,6 +4,7 @@
 #include "lint/tune_run.h"
 
 #include "chip/chip_bus.h"
+#include "chip/chip_clock.h"
 #include "chip/opl2.h"
 #include "lint/loudness.h"
 #include "lint/scale.h"
@@ -47,20 +48,19 @@ class WriteLog : public platform::RegisterSink {
     chip::RegisterFile regs{};
 };
 
-// The mix as the bus renders it.
+// The mix as the bus renders it, and its loudness steps.
 class MixSamples : public platform::SampleSink {
   public:
-    MixSamples(std::vector<std::int16_t>& mix) : mix_(mix), steps(platform::CHIP_SAMPLE_RATE) {}
+    explicit MixSamples(std::vector<std::int16_t>& mix)
+        : steps(chip::CHIP_SAMPLE_RATE), mix_(mix) {}
     void write_samples(const std::int16_t* samples, std::size_t count) override {
         mix_.insert(mix_.end(), samples, samples + count);
         steps.add(samples, count);
     }
+    LoudnessSteps steps;
 
   private:
     std::vector<std::int16_t>& mix_;
-
-  public:
-    LoudnessSteps steps;
 };
 
 // The channel a register belongs to, or -1 for the chip-wide ones (0x01, 0x08, 0xBD, ...).
@@ -135,7 +135,7 @@ std::vector<double> render_solo(int ch, const std::vector<StampedWrite>& writes,
                                 std::vector<double>& energy) {
     auto chip = std::make_unique<chip::Opl2>();
     chip::opl2_reset(*chip);
-    LoudnessSteps steps(platform::CHIP_SAMPLE_RATE);
+    LoudnessSteps steps(chip::CHIP_SAMPLE_RATE);
     std::array<std::int16_t, 1024> buffer{};
     std::uint64_t rendered = 0;
     std::size_t tick = 0; // the tick after the one `rendered` is in
@@ -168,11 +168,35 @@ std::vector<double> render_solo(int ch, const std::vector<StampedWrite>& writes,
 }
 
 double seconds_at(std::uint64_t sample) {
-    return static_cast<double>(sample) / platform::CHIP_SAMPLE_RATE;
+    return static_cast<double>(sample) / chip::CHIP_SAMPLE_RATE;
 }
 
 double tick_seconds(const Tick& t) {
-    return t.samples / platform::CHIP_SAMPLE_RATE;
+    return t.samples / chip::CHIP_SAMPLE_RATE;
+}
+
+std::uint64_t pass_samples(const TuneRun& run, std::size_t end) {
+    return end < run.ticks.size() ? run.ticks[end].first_sample : run.mix.size();
+}
+
+std::size_t tick_at(const TuneRun& run, std::uint64_t sample) {
+    const auto after =
+        std::upper_bound(run.ticks.begin(), run.ticks.end(), sample,
+                         [](std::uint64_t s, const Tick& t) { return s < t.first_sample; });
+    return after == run.ticks.begin() ? 0 : static_cast<std::size_t>(after - run.ticks.begin() - 1);
+}
+
+Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* check,
+                   Severity severity) {
+    const Tick& t = run.ticks[std::min(i, run.ticks.size() - 1)];
+    Finding f;
+    f.severity = severity;
+    f.check = check;
+    f.pattern = t.pattern;
+    f.row = t.row;
+    f.channel = channel;
+    f.seconds = seconds_at(t.first_sample);
+    return f;
 }
 
 TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
@@ -194,12 +218,12 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
                           r.car_waveform,        r.feedback_connection};
     }
     run.ticks_per_second =
-        2.0 * music::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
+        2.0 * platform::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
     const music::SongLoop loop = music::song_loop(bytes, rate);
     const std::uint64_t last_frame =
         loop.return_frame +
-        static_cast<std::uint64_t>(std::ceil(tail_seconds * music::FRAMES_PER_SECOND));
+        static_cast<std::uint64_t>(std::ceil(tail_seconds * platform::FRAMES_PER_SECOND));
 
     chip::ChipBus bus;
     MixSamples mix(run.mix);

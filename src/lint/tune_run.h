@@ -4,6 +4,7 @@
 // It measures nothing itself; the checks in the other lint files read what it records.
 #pragma once
 
+#include "lint/finding.h"
 #include "music/module.h"
 #include "music/tick_rate.h"
 #include "platform/audio_sink.h"
@@ -78,6 +79,13 @@ struct TuneRun {
 double seconds_at(std::uint64_t sample);
 // How long tick `t` lasts.
 double tick_seconds(const Tick& t);
+// The chip sample where tick `end` starts (the end of the first pass when end is return_tick).
+std::uint64_t pass_samples(const TuneRun& run, std::size_t end);
+// The tick playing at chip sample `sample`.
+std::size_t tick_at(const TuneRun& run, std::uint64_t sample);
+// A finding placed at tick i's pattern, row and time (channel -1: no one channel).
+Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* check,
+                   Severity severity);
 
 // Plays `bytes` (a valid module) from the start through one repeat of its loop and `tail_seconds`
 // beyond. Precondition: validate_module(bytes).ok.

@@ -106,7 +106,7 @@ void check_clashes(const TuneRun& run, std::size_t end, TuneReport& report) {
     std::sort(clashes.begin(), clashes.end(),
               [](const Clash& x, const Clash& y) { return x.seconds > y.seconds; });
     if (share > LIMITS.clash_share && !clashes.empty()) {
-        Finding f = soft_at(run, clashes[0].start, clashes[0].a, "clash share");
+        Finding f = finding_at(run, clashes[0].start, clashes[0].a, "clash share", Severity::soft);
         f.detail = format("%.1f%% of multi-voice time holds a semitone or minor ninth (aim under "
                           "%.0f%%); the longest is here",
                           100 * share, 100 * LIMITS.clash_share);
@@ -115,7 +115,7 @@ void check_clashes(const TuneRun& run, std::size_t end, TuneReport& report) {
     for (std::size_t k = 0; k < clashes.size() && k < LISTED_CLASHES; ++k) {
         const Clash& c = clashes[k];
         const Tick& t = run.ticks[c.start];
-        Finding f = soft_at(run, c.start, c.a, "sustained clash");
+        Finding f = finding_at(run, c.start, c.a, "sustained clash", Severity::soft);
         f.detail = format("%s against %s on channel %d for %.2f s (limit %.2f s)",
                           note_name(t.channels[c.a].pitch_hz).c_str(),
                           note_name(t.channels[c.b].pitch_hz).c_str(), c.b, c.seconds,
@@ -156,8 +156,8 @@ void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, Tune
                                         loudest, LIMITS.lead_balance_db)});
             if (std::abs(d) > LIMITS.lead_balance_db) {
                 const std::size_t w = worst_window(run, roles.lead, loudest, steps, d > 0);
-                Finding f =
-                    soft_at(run, tick_at(run, w * run.step_samples), roles.lead, "mix balance");
+                Finding f = finding_at(run, tick_at(run, w * run.step_samples), roles.lead,
+                                       "mix balance", Severity::soft);
                 f.detail = format("the lead is %+.1f dB against channel %d, the loudest pitched "
                                   "channel besides the bass (aim within %.0f dB); furthest apart "
                                   "here",
@@ -171,8 +171,8 @@ void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, Tune
                                                                LIMITS.bass_over_lead_db)});
             if (d > LIMITS.bass_over_lead_db) {
                 const std::size_t w = worst_window(run, roles.bass, roles.lead, steps, true);
-                Finding f =
-                    soft_at(run, tick_at(run, w * run.step_samples), roles.bass, "mix balance");
+                Finding f = finding_at(run, tick_at(run, w * run.step_samples), roles.bass,
+                                       "mix balance", Severity::soft);
                 f.detail = format("the bass is %+.1f dB over the lead (aim at most %+.0f dB); "
                                   "furthest over here",
                                   d, LIMITS.bass_over_lead_db);
@@ -203,7 +203,7 @@ void check_balance(const TuneRun& run, const Roles& roles, std::size_t end, Tune
         {"kick end", format("%.0f Hz median over %zu kicks (aim under %.0f Hz)", median.first,
                             ends.size(), LIMITS.kick_end_hz)});
     if (median.first >= LIMITS.kick_end_hz) {
-        Finding f = soft_at(run, median.second, roles.kick, "mix balance");
+        Finding f = finding_at(run, median.second, roles.kick, "mix balance", Severity::soft);
         f.detail = format("the kick's pitch ends at %.0f Hz (median; aim under %.0f Hz): a tom, "
                           "no low end",
                           median.first, LIMITS.kick_end_hz);
@@ -236,7 +236,7 @@ void check_lead_rests(const TuneRun& run, const Roles& roles, std::size_t end, T
                               "%.1f s",
                               100 * share, 100 * LIMITS.lead_audible_share, longest)});
     if (share > LIMITS.lead_audible_share) {
-        Finding f = soft_at(run, longest_start, roles.lead, "lead rests");
+        Finding f = finding_at(run, longest_start, roles.lead, "lead rests", Severity::soft);
         f.detail = format("the lead sounds %.0f%% of the time (aim under %.0f%%); its longest "
                           "stretch without a rest, %.1f s, starts here",
                           100 * share, 100 * LIMITS.lead_audible_share, longest);

@@ -2,6 +2,8 @@
 // the facts of describe_module. Allocates freely: this runs in tools, never in the frame loop.
 #include "music/module_info.h"
 
+#include "platform/vga_port.h"
+
 #include "music/module.h"
 #include "music/module_check.h"
 #include "music/player_start.h"
@@ -75,8 +77,9 @@ SongLoop song_loop(std::span<const std::uint8_t> bytes, TickRatePair rate) {
 
 double song_duration_seconds(std::span<const std::uint8_t> bytes, TickRatePair rate) {
     const SongLoop loop = song_loop(bytes, rate);
-    return loop.return_frame == 0 ? 0.0
-                                  : static_cast<double>(loop.return_frame - 1) / FRAMES_PER_SECOND;
+    return loop.return_frame == 0
+               ? 0.0
+               : static_cast<double>(loop.return_frame - 1) / platform::FRAMES_PER_SECOND;
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -118,8 +121,9 @@ describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
     std::snprintf(duration, sizeof duration, "%.2f", song_duration_seconds(bytes, rate));
     const SongLoop loop = song_loop(bytes, rate);
     std::snprintf(loop_text, sizeof loop_text, "%.2f s a pass, from %.2f s",
-                  static_cast<double>(loop.return_frame - loop.loop_frame) / FRAMES_PER_SECOND,
-                  static_cast<double>(loop.loop_frame - 1) / FRAMES_PER_SECOND);
+                  static_cast<double>(loop.return_frame - loop.loop_frame) /
+                      platform::FRAMES_PER_SECOND,
+                  static_cast<double>(loop.loop_frame - 1) / platform::FRAMES_PER_SECOND);
     return {
         {"title", text_field(bytes, TITLE_OFFSET)},
         {"author", text_field(bytes, AUTHOR_OFFSET)},

@@ -6,8 +6,6 @@
 
 namespace md::music {
 
-inline constexpr int FRAMES_PER_SECOND = 70;
-
 struct TickRatePair {
     std::uint8_t a; // frames before the 1st, 3rd, 5th ... tick; 0 stands for 256
     std::uint8_t b; // frames before the 2nd, 4th, 6th ... tick; 0 stands for 256

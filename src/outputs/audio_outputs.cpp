@@ -1,30 +1,28 @@
 #include "outputs/audio_outputs.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include <stdexcept>
 
 namespace md::outputs {
 
-AudioOutputs::AudioOutputs(const app::Options& o, chip::ChipBus& chip, const std::string& title,
-                           const std::string& author)
-    : chip_(chip) {
+AudioOutputs::AudioOutputs(const AudioFiles& files, chip::ChipBus& chip) : chip_(chip) {
     try {
-        if (!o.wav_file.empty()) {
-            const bool resample = o.sample_rate != 0 && o.sample_rate != 49716;
-            wav_file_.emplace(o.wav_file);
-            wav_.emplace(wav_file_->temp_path(), o.wav_file, SoundFormat::Wav,
-                         resample ? o.sample_rate : 49716);
+        if (!files.wav.empty()) {
+            const std::uint32_t rate = files.sample_rate;
+            const bool resample = rate != 0 && rate != chip::CHIP_FILE_RATE;
+            wav_file_.emplace(files.wav);
+            wav_.emplace(wav_file_->temp_path(), files.wav, SoundFormat::Wav,
+                         resample ? rate : chip::CHIP_FILE_RATE);
             if (resample) {
-                resampler_.emplace(*wav_, static_cast<double>(o.sample_rate),
-                                   platform::CHIP_SAMPLE_RATE);
+                resampler_.emplace(*wav_, static_cast<double>(rate), chip::CHIP_SAMPLE_RATE);
                 chip.attach_samples(&*resampler_);
             } else {
                 chip.attach_samples(&*wav_);
             }
         }
-        if (!o.vgm_file.empty()) {
-            vgm_.emplace(o.vgm_file, title, author);
+        if (!files.vgm.empty()) {
+            vgm_.emplace(files.vgm, files.title, files.author);
             chip.attach_registers(&*vgm_);
         }
     } catch (const std::runtime_error& e) {

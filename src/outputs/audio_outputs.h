@@ -4,8 +4,8 @@
 // the WAV file appears under its name only then (see pending_file.h).
 #pragma once
 
-#include "app/options.h"
 #include "chip/chip_bus.h"
+#include "outputs/audio_files.h"
 #include "outputs/pending_file.h"
 #include "outputs/resampler.h"
 #include "outputs/sound_file.h"
@@ -19,10 +19,8 @@ namespace md::outputs {
 
 class AudioOutputs {
   public:
-    // Opens the files the options name and attaches them to `chip`; throws OutputError when one
-    // cannot be created. `title` and `author` go into the VGM tags.
-    AudioOutputs(const app::Options& options, chip::ChipBus& chip, const std::string& title,
-                 const std::string& author);
+    // Opens the files and attaches them to `chip`; throws OutputError when one cannot be created.
+    AudioOutputs(const AudioFiles& files, chip::ChipBus& chip);
     ~AudioOutputs();
     AudioOutputs(const AudioOutputs&) = delete;
     AudioOutputs& operator=(const AudioOutputs&) = delete;

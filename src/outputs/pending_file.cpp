@@ -1,7 +1,7 @@
 // Temporary name, rename on completion, removal otherwise.
 #include "outputs/pending_file.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include <cerrno>
 #include <cstdio>

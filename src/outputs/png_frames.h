@@ -3,6 +3,7 @@
 // expanded as (v << 2) | (v >> 4)).
 #pragma once
 
+#include "outputs/output_error.h"
 #include "platform/frame_observer.h"
 
 #include <cstdint>
@@ -27,11 +28,6 @@ class PngFrames : public platform::FrameObserver {
   private:
     std::string dir_;
     std::uint32_t first_, last_;
-};
-
-// Thrown when an output file cannot be written; main() reports it and exits with status 1.
-struct OutputError {
-    std::string message;
 };
 
 } // namespace md::outputs

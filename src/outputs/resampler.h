@@ -2,6 +2,7 @@
 // high-quality recipe and passes the result on to another sink. It writes no files itself.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "platform/audio_sink.h"
 
 #include <array>
@@ -20,7 +21,8 @@ class Resampler : public platform::SampleSink {
   public:
     // Converts from `input_rate` to `output_rate` into `out`, which must outlive the resampler.
     // Throws std::runtime_error if libsoxr refuses the rates.
-    Resampler(platform::SampleSink& out, double output_rate, double input_rate = 49716.0,
+    Resampler(platform::SampleSink& out, double output_rate,
+              double input_rate = chip::CHIP_FILE_RATE,
               ResamplerPhase phase = ResamplerPhase::Linear);
     ~Resampler() override;
     Resampler(const Resampler&) = delete;

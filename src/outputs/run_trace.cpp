@@ -1,6 +1,6 @@
 #include "outputs/run_trace.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,8 +2,8 @@
 // every write and the close checked.
 #include "outputs/sound_file.h"
 
+#include "outputs/output_error.h"
 #include "outputs/pending_file.h"
-#include "outputs/png_frames.h"
 
 #include <sndfile.h>
 

@@ -3,7 +3,7 @@
 // one go and checked.
 #include "outputs/vgm_writer.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -172,7 +172,7 @@ void VgmWriter::write_file() {
         put_u32(&h[0x20], static_cast<std::uint32_t>(loop_end_waited_ - loop_waited_));
     }
     put_u32(&h[0x34], VGM_HEADER_BYTES - 0x34);
-    put_u32(&h[0x50], 3579545); // YM3812 clock
+    put_u32(&h[0x50], chip::CHIP_CLOCK_HZ); // the chip's clock
 
     const std::size_t split = looped ? loop_at_ : commands_.size();
     const std::uint8_t end = 0x66;

@@ -5,6 +5,7 @@
 // renamed when complete. It renders no sound.
 #pragma once
 
+#include "chip/chip_clock.h"
 #include "outputs/pending_file.h"
 #include "platform/audio_sink.h"
 
@@ -61,9 +62,12 @@ class VgmWriter : public platform::RegisterSink {
     std::array<std::uint8_t, 256> loop_registers_{}; // ... at the loop's start
 };
 
-// VGM samples (44,100 Hz) at chip sample `sample` (49,716 Hz).
+// VGM files count time in samples at 44,100 Hz.
+inline constexpr std::uint64_t VGM_SAMPLE_RATE = 44100;
+
+// VGM samples at chip sample `sample`.
 constexpr std::uint64_t vgm_samples(std::uint64_t sample) {
-    return sample * 44100 / 49716;
+    return sample * VGM_SAMPLE_RATE / chip::CHIP_FILE_RATE;
 }
 
 // Where the command data begins in the files VgmWriter writes.

@@ -4,7 +4,7 @@
 // into FFmpeg that can fail is checked and turned into one OutputError line.
 #include "outputs/video_writer.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 #include "platform/video_state.h"
 
 extern "C" {

@@ -7,9 +7,6 @@
 
 namespace md::platform {
 
-inline constexpr double CHIP_SAMPLE_RATE = 3579545.0 / 72.0; // 49,715.9 Hz
-inline constexpr std::uint32_t CHIP_FILE_RATE = 49716;       // ... in whole hertz, for files
-
 class SampleSink {
   public:
     virtual ~SampleSink() = default;

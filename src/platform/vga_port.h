@@ -11,6 +11,7 @@ namespace md::platform {
 
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 200;
+inline constexpr int FRAMES_PER_SECOND = 70; // the mode's refresh: a retrace every 1/70 s
 inline constexpr std::size_t SCREEN_BYTES = 64000;
 inline constexpr std::size_t DAC_BYTES = 768;
 

@@ -3,10 +3,11 @@
 
 namespace md::realtime {
 
-// The chip renders 49716 / 70 samples a frame, so the frames and the device meet at 49716 Hz
-// (CHIP_SAMPLE_RATE, 0.1 Hz lower, is the rate of the chip's own clock, which the files carry).
+// The chip renders CHIP_FILE_RATE / 70 samples a frame, so the frames and the device meet at that
+// rate (CHIP_SAMPLE_RATE, 0.1 Hz lower, is the rate of the chip's own clock).
 DeviceSoundPath::DeviceSoundPath(chip::ChipBus& chip, SoundFeed& feed)
-    : chip_(chip), resampler_(feed, feed.rate(), 49716.0, outputs::ResamplerPhase::Minimum),
+    : chip_(chip),
+      resampler_(feed, feed.rate(), chip::CHIP_FILE_RATE, outputs::ResamplerPhase::Minimum),
       also_(chip.attached_samples()) {
     chip.attach_samples(this);
 }

@@ -4,12 +4,14 @@
 // times only: it neither reads a clock nor sleeps.
 #pragma once
 
+#include "platform/vga_port.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace md::realtime {
 
-inline constexpr double FRAME_NS = 1e9 / 70.0;     // one display frame
+inline constexpr double FRAME_NS = 1e9 / platform::FRAMES_PER_SECOND; // one display frame
 inline constexpr double MAX_STRETCH = 0.01;        // the most a period is stretched or shortened
 inline constexpr double STRETCH_PER_SECOND = 1.0;  // stretch per second of lead above the target
 inline constexpr double STRETCH_GROWTH = 0.1;      // and the rate it grows at while the error stays

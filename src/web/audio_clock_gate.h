@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/frame_observer.h"
+#include "platform/vga_port.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class PageSound;
 inline constexpr double SOUND_AHEAD_S = 0.100;
 // This far behind (the tab was hidden, the machine stalled), the stream skips what it missed and
 // the frames carry on from now instead of rushing to catch up.
-inline constexpr double STALL_S = 3.0 / 70.0;
+inline constexpr double STALL_S = 3.0 / platform::FRAMES_PER_SECOND;
 
 class AudioClockGate : public platform::FrameObserver {
   public:

@@ -4,6 +4,7 @@
 #include "chip/chip_bus.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "platform/vga_port.h"
 #include "platform/video_state.h"
 #include "show/builtin_content.h"
 
@@ -33,7 +34,7 @@ double measure_chip_speed(int tune, double seconds) {
     player.active_rate_pair = content.tick_rate_pairs[tune];
     player.tick_countdown = player.active_rate_pair.a;
     music::start_tune(player, block);
-    const auto frames = static_cast<std::uint32_t>(seconds * 70);
+    const auto frames = static_cast<std::uint32_t>(seconds * platform::FRAMES_PER_SECOND);
     const double start_ms = emscripten_get_now();
     for (std::uint32_t f = 1; f <= frames; ++f) {
         bus->retrace_begins(f, *video);
@@ -41,7 +42,7 @@ double measure_chip_speed(int tune, double seconds) {
     }
     bus->retrace_begins(frames + 1, *video);
     const double elapsed_s = (emscripten_get_now() - start_ms) / 1000.0;
-    return (static_cast<double>(sink.samples) / 49716.0) / elapsed_s;
+    return (static_cast<double>(sink.samples) / chip::CHIP_FILE_RATE) / elapsed_s;
 }
 
 } // namespace md::web

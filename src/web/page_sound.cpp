@@ -3,13 +3,15 @@
 
 #include "web/page_bridge.h"
 
+#include "chip/chip_clock.h"
+
 #include <cmath>
 
 namespace md::web {
 
 PageSound::PageSound(double output_rate) : rate_(output_rate) {
     // The frames and the output meet at 49716 Hz: the chip renders 49716 / 70 samples a frame.
-    sinc_init(resampler_, 49716.0, output_rate);
+    sinc_init(resampler_, chip::CHIP_FILE_RATE, output_rate);
 }
 
 void PageSound::write_samples(const std::int16_t* samples, std::size_t count) {

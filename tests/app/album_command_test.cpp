@@ -179,8 +179,15 @@ TEST(Album, AFolderThatCannotBeMadeIsOneLineAndStatusOne) {
 
 TEST(Album, CtrlCStopsAndLeavesNoFileUnderItsFinalName) {
     const fs::path dir = test::temp_path("album-stopped");
-    std::thread interrupt([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The interrupt comes once the first file is being written (its temporary name is there), so
+    // the run's handler is in place however slow the build is; a fixed delay raced it under the
+    // sanitizers.
+    std::thread interrupt([dir] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < deadline &&
+               (!fs::exists(dir, ec) || fs::is_empty(dir, ec)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(::getpid(), SIGINT);
     });
     const AlbumRun r = album({"album", dir, "--format", "wav", "--loops", "3"});

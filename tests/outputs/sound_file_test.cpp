@@ -1,8 +1,8 @@
 // Sound files through libsndfile: every format written and read back (length, samples for the
 // lossless ones, tags), the rates each codec refuses, a full disk reported, and the temporary
 // name that only becomes the final one on commit.
+#include "outputs/output_error.h"
 #include "outputs/pending_file.h"
-#include "outputs/png_frames.h"
 #include "outputs/sound_file.h"
 #include "support/temp_path.h"
 

@@ -2,7 +2,7 @@
 // and loop samples, GD3 offset), the command stream and the GD3 tags.
 #include "outputs/vgm_writer.h"
 
-#include "outputs/png_frames.h"
+#include "outputs/output_error.h"
 
 #include "test_files.h"
 

@@ -19,8 +19,9 @@ export function findChromium() {
     throw new Error('no chromium found: install Debian\'s chromium or set MUSICDISK_CHROMIUM');
 }
 
-export function launchBrowser() {
-    return chromium.launch({
+// The launch options: the flags for a closed network, sound on a fake output without a gesture.
+export function browserOptions() {
+    return {
         executablePath: findChromium(),
         chromiumSandbox: process.getuid?.() !== 0,
         args: [
@@ -28,5 +29,9 @@ export function launchBrowser() {
             '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
             '--disable-component-update', '--disable-sync',
         ],
-    });
+    };
+}
+
+export function launchBrowser() {
+    return chromium.launch(browserOptions());
 }

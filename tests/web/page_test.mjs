@@ -1,7 +1,7 @@
 // The page in a real headless browser against the native program: the first frame and the start
 // gesture, 70 frames a second on the audio clock with sound that is not silent, the URL's key
 // script and real key presses giving exactly the native run's frames (Screen and DAC hashes) and
-// sign-off, and Escape held quitting at once.
+// sign-off, Escape held quitting at once, and the shared sound ring of a cross-origin isolated page.
 // Usage: node page_test.mjs SITE_DIR NATIVE_PROGRAM
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -55,7 +55,7 @@ async function waitForEnd(page) {
 }
 
 // Every frame the page showed has the native run's hash, and the run ends on the same frame.
-async function assertSameFrames(page, native) {
+async function assertSameFrames(t, page, native) {
     const last = (await hook(page)).frame;
     assert.equal(last, Math.max(...native.hashes.keys()), 'the runs end on the same frame');
     const pageHashes = await page.evaluate((n) => {
@@ -68,6 +68,7 @@ async function assertSameFrames(page, native) {
         if (pageHashes[f - 1] !== native.hashes.get(f)) differing.push(f);
     }
     assert.deepEqual(differing.slice(0, 10), [], `${differing.length} frames differ`);
+    t.diagnostic(`all ${last} frames have the native run's hash`);
 }
 
 async function assertSignOff(page, native) {
@@ -110,19 +111,19 @@ test('the first frame waits for the start; then 70 frames a second with sound', 
     await page.close();
 });
 
-test('the URL key script gives the native frames, tune change, exit and sign-off', async () => {
+test('the URL key script gives the native frames, tune change, exit and sign-off', async (t) => {
     const input = '300:tap:down,320:tap:enter,500:tap:esc';
     const native = nativeRun(program, { input, hundredths: HUNDREDTHS });
     const { page, errors } = await openPage({ input, hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForEnd(page);
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test('Down, Enter and Escape pressed on the page do what they do natively', async () => {
+test('Down, Enter and Escape pressed on the page do what they do natively', async (t) => {
     const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForFrame(page, 280);
@@ -143,13 +144,13 @@ test('Down, Enter and Escape pressed on the page do what they do natively', asyn
     assert.deepEqual(keyLog.map((k) => SCRIPT_NAMES[k.make] + (k.down ? '+' : '-')),
                      ['down+', 'down-', 'enter+', 'enter-', 'esc+', 'esc-']);
     const native = nativeRun(program, { input: scriptFromKeyLog(keyLog), hundredths: HUNDREDTHS });
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test('Escape held quits at once', async () => {
+test('Escape held quits at once', async (t) => {
     const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
     await page.click('#stage');
     await waitForFrame(page, 300);
@@ -160,8 +161,34 @@ test('Escape held quits at once', async () => {
     assert.equal(keyLog.length, 1);
     assert.ok(frame - keyLog[0].frame <= 2, `ended ${frame - keyLog[0].frame} frames after`);
     const native = nativeRun(program, { input: scriptFromKeyLog(keyLog), hundredths: HUNDREDTHS });
-    await assertSameFrames(page, native);
+    await assertSameFrames(t, page, native);
     await assertSignOff(page, native);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('cross-origin isolated, the sound goes through the shared ring', async () => {
+    const isolated = await serve(site, { isolated: true });
+    try {
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(`${isolated.url}?hundredths=${HUNDREDTHS}`);
+        await page.waitForFunction(() => window.musicdiskTest?.frame >= 1);
+        await page.click('#stage');
+        await sleep(2500);
+        const state = await page.evaluate(() => {
+            const t = window.musicdiskTest;
+            return { shared: t.sharedRing, frame: t.frame, rms: t.rms, audioFrames: t.audioFrames,
+                     missing: t.missingSamples };
+        });
+        assert.ok(state.shared, 'the page uses the shared ring');
+        assert.ok(state.frame > 140, `frame ${state.frame} after 2.5 s`);
+        assert.ok(state.rms > 0.01, `not silent (RMS ${state.rms})`);
+        assert.ok(state.missing < state.audioFrames * 0.05, `${state.missing} samples missed`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    } finally {
+        isolated.server.close();
+    }
 });

@@ -3,15 +3,18 @@
 
 #include "tempo_mark.h"
 
+#include "platform/vga_port.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tunec {
 
 md::music::TickRatePair rate_pair_for(int ticks_per_second) {
-    const int frames = std::clamp(static_cast<int>(std::lround(2.0 * md::music::FRAMES_PER_SECOND /
-                                                               std::max(ticks_per_second, 1))),
-                                  2, 510);
+    const int frames =
+        std::clamp(static_cast<int>(std::lround(2.0 * md::platform::FRAMES_PER_SECOND /
+                                                std::max(ticks_per_second, 1))),
+                   2, 510);
     const int a = frames / 2;
     return {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(frames - a)};
 }

@@ -11,9 +11,8 @@ Module.page = (() => {
     source.height = 200;
     const sourceContext = source.getContext('2d');
     const image = sourceContext.createImageData(320, 200);
-    const tall = document.createElement('canvas'); // the frame enlarged whole, before the 4:3 step
-    const tallContext = tall.getContext('2d');
-    const screenContext = screen.getContext('2d');
+    const screenContext = screen.getContext('2d', { alpha: false });
+    let paintPending = false;
 
     const audio = new AudioContext({ latencyHint: 'interactive' });
     const shared = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
@@ -67,22 +66,24 @@ Module.page = (() => {
         startResolve();
     }
 
-    // The largest whole multiple of 320x240 that fits, the picture enlarged whole and only the
-    // seams between its lines blended on the way to 4:3.
+    // The largest whole multiple of 320x240 that fits: the canvas holds the picture enlarged whole
+    // (n x n pixels a pixel) and is shown 1.2 times as tall, so that only the seams between its
+    // lines are blended on the way to 4:3.
     function layout() {
         const n = Math.max(1, Math.floor(Math.min(stage.clientWidth / 320, stage.clientHeight / 240)));
         screen.width = 320 * n;
-        screen.height = 240 * n;
-        tall.width = 320 * n;
-        tall.height = 200 * n;
-        draw();
+        screen.height = 200 * n;
+        screen.style.width = `${320 * n}px`;
+        screen.style.height = `${240 * n}px`;
+        paint();
     }
 
-    function draw() {
-        tallContext.imageSmoothingEnabled = false;
-        tallContext.drawImage(source, 0, 0, tall.width, tall.height);
-        screenContext.imageSmoothingEnabled = true;
-        screenContext.drawImage(tall, 0, 0, screen.width, screen.height);
+    // Once a display refresh at most: the latest frame in, one putImageData, one enlargement.
+    function paint() {
+        paintPending = false;
+        sourceContext.putImageData(image, 0, 0);
+        screenContext.imageSmoothingEnabled = false;
+        screenContext.drawImage(source, 0, 0, screen.width, screen.height);
     }
 
     function fullscreen() {
@@ -160,8 +161,10 @@ Module.page = (() => {
         },
         present(frame, hash, rgba) {
             image.data.set(rgba);
-            sourceContext.putImageData(image, 0, 0);
-            draw();
+            if (!paintPending) {
+                paintPending = true;
+                requestAnimationFrame(paint);
+            }
             hash >>>= 0; // the program hands it over as a signed 32-bit value
             hashes[frame % hashes.length] = hash;
             stats.frame = frame;
