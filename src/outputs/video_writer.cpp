@@ -179,6 +179,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
             v->time_base = AVRational{1, settings.fps};
             v->framerate = AVRational{settings.fps, 1};
             v->pix_fmt = AV_PIX_FMT_YUV420P;
+            v->sample_aspect_ratio = AVRational{1, 1}; // square pixels: WxH is the shape shown
             v->gop_size = settings.fps * 2;
             v->colorspace = AVCOL_SPC_BT709;
             v->color_primaries = AVCOL_PRI_BT709;
@@ -213,6 +214,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
         avcodec_parameters_from_context(e.audio_stream->codecpar, e.audio) < 0)
         throw OutputError{output_failure(path, "cannot make the streams")};
     e.video_stream->time_base = e.video->time_base;
+    e.video_stream->sample_aspect_ratio = e.video->sample_aspect_ratio;
     e.video_stream->avg_frame_rate = e.video->framerate;
     e.audio_stream->time_base = e.audio->time_base;
 
