@@ -106,7 +106,7 @@ Rows section(const std::string& bass, const std::string& lead, const std::string
 }
 
 TEST(SoftFindings, ABalancedTuneHasNoFindingAtAll) {
-    const TuneReport report = lint_fixture(
+    const md::lint::TuneReport report = lint_fixture(
         {section("C-3", "E-5", "C-5", false), section("F-2", "A-5", "F-5", true)}, "0 1");
     EXPECT_TRUE(report.findings.empty()) << listed(report);
 }
