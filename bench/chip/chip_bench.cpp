@@ -18,14 +18,15 @@ using namespace md::chip;
 // `channels` channels (0..9) set up with a mix of FM, additive, feedback, tremolo, vibrato and
 // waveforms, then keyed once every slot has taken the set-up, sustained so that they stay busy;
 // the others stay silent.
-void key_channels(Opl2& chip, int channels) {
-    opl2_write(chip, 0x01, 0x20);
-    opl2_write(chip, 0xBD, 0xC0);
+void key_channels(md::chip::Opl2& chip, int channels) {
+    md::chip::opl2_write(chip, 0x01, 0x20);
+    md::chip::opl2_write(chip, 0xBD, 0xC0);
     auto w = [&](int reg, int value) {
-        opl2_write(chip, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
+        md::chip::opl2_write(chip, static_cast<std::uint8_t>(reg),
+                             static_cast<std::uint8_t>(value));
     };
     for (int ch = 0; ch < channels; ++ch) {
-        int m = OPERATOR_OFFSETS[static_cast<std::size_t>(ch)], c = m + 3;
+        int m = md::chip::OPERATOR_OFFSETS[static_cast<std::size_t>(ch)], c = m + 3;
         w(0x20 + m, 0x21 | (ch & 1 ? 0x80 : 0) | (ch & 2 ? 0x40 : 0) | (ch % 4));
         w(0x20 + c, 0x21 | (ch & 4 ? 0x40 : 0));
         w(0x40 + m, 0x10 + ch);
@@ -39,15 +40,15 @@ void key_channels(Opl2& chip, int channels) {
         w(0xC0 + ch, ((ch % 8) << 1) | (ch == 4 ? 1 : 0));
         w(0xA0 + ch, 0x44 + 17 * ch);
     }
-    std::array<std::int16_t, MAX_TAKE_DELAY + 1> settle{};
-    opl2_generate(chip, settle.data(), settle.size());
+    std::array<std::int16_t, md::chip::MAX_TAKE_DELAY + 1> settle{};
+    md::chip::opl2_generate(chip, settle.data(), settle.size());
     for (int ch = 0; ch < channels; ++ch) w(0xB0 + ch, 0x20 | ((2 + ch % 5) << 2) | 1);
 }
 
 // Args: busy channels, samples a call.
 void BM_Core_BusyChannels(benchmark::State& state) {
-    Opl2 chip;
-    opl2_reset(chip);
+    md::chip::Opl2 chip;
+    md::chip::opl2_reset(chip);
     key_channels(chip, static_cast<int>(state.range(0)));
     std::vector<std::int16_t> out(static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
@@ -61,10 +62,10 @@ void BM_Core_BusyChannels(benchmark::State& state) {
 }
 BENCHMARK(BM_Core_BusyChannels)
     ->Args({9, 711})
-    ->Args({9, CHIP_FILE_RATE})
-    ->Args({3, CHIP_FILE_RATE})
-    ->Args({1, CHIP_FILE_RATE})
-    ->Args({0, CHIP_FILE_RATE});
+    ->Args({9, md::chip::CHIP_FILE_RATE})
+    ->Args({3, md::chip::CHIP_FILE_RATE})
+    ->Args({1, md::chip::CHIP_FILE_RATE})
+    ->Args({0, md::chip::CHIP_FILE_RATE});
 
 // Busy frames on the bus into `sink`: nine sounding channels, 16 writes a frame.
 void run_bus_frames(benchmark::State& state, md::platform::SampleSink& sink) {

@@ -53,12 +53,12 @@ std::string file_safe(const std::string& text) {
     return out;
 }
 
-Track plan_track(int tune, const Options& o, std::string& error) {
+std::optional<Track> plan_track(int tune, const Options& o, std::string& error) {
     std::optional<ModuleSource> src = load_module_source(std::to_string(tune), error);
-    if (!src) return {};
-    const auto facts = music::describe_module(src->bytes, src->rate);
-    const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
-    Track t{tune, std::move(*src), facts.at(0).second, facts.at(1).second, {}, 0, 0};
+    if (!src) return std::nullopt;
+    const music::ModuleFacts facts = music::module_facts(src->module, src->rate);
+    const music::SongLoop& loop = facts.loop;
+    Track t{tune, std::move(*src), facts.title, facts.author, {}, 0, 0};
     char number[8];
     std::snprintf(number, sizeof number, "%02d", tune);
     t.file_name = std::string(number) + " - " + file_safe(t.title) + "." +
@@ -144,7 +144,7 @@ void render_track(const Track& t, const Options& o, const std::string& path,
     chip.attach_samples(&fade);
     auto player = std::make_unique<music::Player>(&chip);
     auto block = std::make_unique<music::TuneBlock>();
-    music::bind_tune(*block, t.source.bytes);
+    music::bind_tune(*block, t.source.module);
     player->active_rate_pair = t.source.rate;
     player->tick_countdown = t.source.rate.a;
     player->rate_toggle = 0;
@@ -189,11 +189,12 @@ int run_album_command(const Options& o, std::FILE* err) {
     std::uint64_t all_frames = 0;
     for (int tune : tunes) {
         std::string error;
-        tracks.push_back(plan_track(tune, o, error));
-        if (!error.empty()) {
+        std::optional<Track> track = plan_track(tune, o, error);
+        if (!track) {
             std::fprintf(err, "musicdisk: %s\n", error.c_str());
             return 1;
         }
+        tracks.push_back(std::move(*track));
         all_frames += tracks.back().frames;
     }
 

@@ -9,7 +9,6 @@
 #include <memory>
 
 namespace md::app {
-namespace {
 
 // While a video is made: a progress line on a terminal, and Ctrl+C stops the run between frames.
 class VideoWatch : public platform::FrameObserver {
@@ -33,6 +32,8 @@ class VideoWatch : public platform::FrameObserver {
                       took > 0 ? shown / took : 0.0);
         progress_.note(text);
     }
+    // The run is over: the terminal's line is free for what follows.
+    void done() { progress_.clear(); }
 
   private:
     std::string name_;
@@ -41,8 +42,6 @@ class VideoWatch : public platform::FrameObserver {
     ProgressLine progress_;
     std::chrono::steady_clock::time_point start_;
 };
-
-} // namespace
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
@@ -72,6 +71,7 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
 HeadlessRig::~HeadlessRig() = default;
 
 void HeadlessRig::finish() {
+    if (video_watch_) video_watch_->done();
     if (audio_) audio_->finish();
     chip.finish();
     if (video_) video_->finish();

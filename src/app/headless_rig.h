@@ -22,6 +22,8 @@
 
 namespace md::app {
 
+class VideoWatch;
+
 class HeadlessRig {
   public:
     // `out` receives what the program prints. Throws OutputError when an output cannot be opened.
@@ -45,7 +47,7 @@ class HeadlessRig {
     platform::KeyScript script_;
     std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
     std::optional<outputs::PngFrames> png_;
-    std::unique_ptr<platform::FrameObserver> video_watch_; // progress and Ctrl+C for a video
+    std::unique_ptr<VideoWatch> video_watch_; // progress and Ctrl+C while a video is made
     std::optional<outputs::VideoOutput> video_;  // before audio_: it may feed the video, so goes
                                                  // first
     std::optional<outputs::AudioOutputs> audio_; // after chip: completed before the chip goes

@@ -15,7 +15,7 @@ int run_lint_command(const Options& o, std::FILE* out, std::FILE* err) {
     }
     const music::TickRatePair rate =
         o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
-    const lint::TuneReport report = lint::lint_tune(src->bytes, rate, src->name);
+    const lint::TuneReport report = lint::lint_tune(src->module, rate, src->name);
     std::fputs(lint::format_report(report).c_str(), out);
     return lint::has_hard_findings(report) ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // the module validator before anything plays. Front-end code: it allocates and reads files.
 #pragma once
 
+#include "music/module_check.h"
 #include "music/tick_rate.h"
 
 #include <cstdint>
@@ -12,9 +13,19 @@
 namespace md::app {
 
 struct ModuleSource {
+    ModuleSource(std::string name, std::vector<std::uint8_t> bytes, music::TickRatePair rate,
+                 music::CheckedModule module)
+        : name(std::move(name)), bytes(std::move(bytes)), rate(rate), module(module) {}
+    // Moves keep the bytes where `module` sees them; a copy would not.
+    ModuleSource(ModuleSource&&) = default;
+    ModuleSource& operator=(ModuleSource&&) = default;
+    ModuleSource(const ModuleSource&) = delete;
+    ModuleSource& operator=(const ModuleSource&) = delete;
+
     std::string name;                // "tune N" or the file name, for messages
     std::vector<std::uint8_t> bytes; // the module
     music::TickRatePair rate;        // the tune's pair, or 2,2 for a file
+    music::CheckedModule module;     // `bytes`, checked
 };
 
 // Loads and validates `arg`. On failure returns nothing and sets `error` to one line naming the

@@ -7,6 +7,7 @@
 #include "platform/audio_sink.h"
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -66,19 +67,29 @@ std::string set_input(Options& o, const std::string& v) {
     return {};
 }
 
-std::string set_hundredths(Options& o, const std::string& v) {
+// A comma-separated list of whole numbers lo..hi into `out`; an error naming `option` and the
+// item when it is not one (`range` says what the numbers may be).
+std::string parse_number_list(const char* option, const std::string& v, std::uint32_t lo,
+                              std::uint32_t hi, const char* range,
+                              std::vector<std::uint32_t>& out) {
     std::stringstream s(v);
     std::string item;
-    o.hundredths.clear();
+    out.clear();
     while (std::getline(s, item, ',')) {
         std::uint32_t n = 0;
-        if (!parse_uint(item, n) || n > 99) {
-            return "--hundredths: '" + item + "' is not a value 0..99";
-        }
-        o.hundredths.push_back(static_cast<std::uint8_t>(n));
+        if (!parse_uint(item, n) || n < lo || n > hi)
+            return std::string(option) + ": '" + item + "' is not " + range;
+        out.push_back(n);
     }
-    if (o.hundredths.empty()) return "--hundredths: the list is empty";
+    if (out.empty()) return std::string(option) + ": the list is empty";
     return {};
+}
+
+std::string set_hundredths(Options& o, const std::string& v) {
+    std::vector<std::uint32_t> values;
+    std::string error = parse_number_list("--hundredths", v, 0, 99, "a value 0..99", values);
+    o.hundredths.assign(values.begin(), values.end());
+    return error;
 }
 
 std::string set_png_range(Options& o, const std::string& v) {
@@ -131,18 +142,14 @@ std::string set_format(Options& o, const std::string& v) {
 }
 
 std::string set_tunes(Options& o, const std::string& v) {
-    std::stringstream s(v);
-    std::string item;
-    o.album_tunes.clear();
-    while (std::getline(s, item, ',')) {
-        std::uint32_t n = 0;
-        if (!parse_uint(item, n) || n < 1 || n > 9) return "--tunes: '" + item + "' is not 1..9";
-        for (int t : o.album_tunes)
-            if (t == static_cast<int>(n)) return "--tunes: " + item + " is listed twice";
-        o.album_tunes.push_back(static_cast<int>(n));
+    std::vector<std::uint32_t> tunes;
+    std::string error = parse_number_list("--tunes", v, 1, 9, "1..9", tunes);
+    for (std::size_t i = 0; error.empty() && i < tunes.size(); ++i) {
+        if (std::count(tunes.begin(), tunes.begin() + static_cast<std::ptrdiff_t>(i), tunes[i]))
+            error = "--tunes: " + std::to_string(tunes[i]) + " is listed twice";
     }
-    if (o.album_tunes.empty()) return "--tunes: the list is empty";
-    return {};
+    o.album_tunes.assign(tunes.begin(), tunes.end());
+    return error;
 }
 
 std::string set_loops(Options& o, const std::string& v) {

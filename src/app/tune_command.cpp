@@ -65,10 +65,12 @@ int run_tune_command(const Options& o, std::FILE* err) {
     if (o.seconds)
         frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
-    const auto facts = music::describe_module(src->bytes, src->rate);
+    const music::TickRatePair rate =
+        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const music::ModuleFacts facts = music::module_facts(src->module, rate);
     std::optional<outputs::AudioOutputs> audio;
     try {
-        audio.emplace(audio_files(o, facts.at(0).second, facts.at(1).second), chip);
+        audio.emplace(audio_files(o, facts.title, facts.author), chip);
     } catch (const outputs::OutputError& e) {
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         if (trace_file) std::fclose(trace_file);
@@ -78,9 +80,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
 
     music::Player player{opl_port};
     music::TuneBlock block;
-    music::bind_tune(block, src->bytes);
-    const music::TickRatePair rate =
-        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    music::bind_tune(block, src->module);
     player.active_rate_pair = rate;
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;
@@ -89,7 +89,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     // The VGM loops from the frame whose tick first plays the position the song comes back to
     // until the frame whose tick plays it again, when the run gets as far as the return; the file
     // ends there.
-    const music::SongLoop loop = music::song_loop(src->bytes, rate);
+    const music::SongLoop& loop = facts.loop;
     const bool loops = frames >= loop.return_frame;
 
     const StopRequest stop;

@@ -42,9 +42,9 @@ Findings merge_repeats(const Findings& all) {
 
 } // namespace
 
-TuneReport lint_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+TuneReport lint_tune(const music::CheckedModule& module, music::TickRatePair rate,
                      const std::string& name) {
-    const TuneRun run = run_tune(bytes, rate, TAIL_SECONDS);
+    const TuneRun run = run_tune(module, rate, TAIL_SECONDS);
     TuneReport report;
     report.name = name;
     report.title = run.title;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lint/finding.h"
+#include "music/module_check.h"
 #include "music/tick_rate.h"
 
 #include <array>
@@ -34,8 +35,7 @@ struct TuneReport {
     TuneFacts facts;
 };
 
-// Precondition: validate_module(bytes).ok.
-TuneReport lint_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+TuneReport lint_tune(const music::CheckedModule& module, music::TickRatePair rate,
                      const std::string& name);
 
 bool has_hard_findings(const TuneReport& report);

@@ -199,8 +199,9 @@ Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* c
     return f;
 }
 
-TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
+TuneRun run_tune(const music::CheckedModule& module, music::TickRatePair rate,
                  double tail_seconds) {
+    const std::span<const std::uint8_t> bytes = module.bytes();
     TuneRun run;
     const music::Module m{bytes};
     for (std::size_t i = 0; i < music::TEXT_FIELD_SIZE && bytes[music::TITLE_OFFSET + i]; ++i)
@@ -220,7 +221,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
     run.ticks_per_second =
         2.0 * platform::FRAMES_PER_SECOND / ((rate.a ? rate.a : 256) + (rate.b ? rate.b : 256));
 
-    const music::SongLoop loop = music::song_loop(bytes, rate);
+    const music::SongLoop loop = music::song_loop(module, rate);
     const std::uint64_t last_frame =
         loop.return_frame +
         static_cast<std::uint64_t>(std::ceil(tail_seconds * platform::FRAMES_PER_SECOND));
@@ -235,7 +236,7 @@ TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
 
     music::Player player{&bus};
     auto block = std::make_unique<music::TuneBlock>();
-    music::bind_tune(*block, bytes);
+    music::bind_tune(*block, module);
     player.active_rate_pair = rate;
     player.tick_countdown = rate.a;
     player.rate_toggle = 0;

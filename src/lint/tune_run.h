@@ -6,6 +6,7 @@
 
 #include "lint/finding.h"
 #include "music/module.h"
+#include "music/module_check.h"
 #include "music/tick_rate.h"
 #include "platform/audio_sink.h"
 
@@ -87,9 +88,7 @@ std::size_t tick_at(const TuneRun& run, std::uint64_t sample);
 Finding finding_at(const TuneRun& run, std::size_t i, int channel, const char* check,
                    Severity severity);
 
-// Plays `bytes` (a valid module) from the start through one repeat of its loop and `tail_seconds`
-// beyond. Precondition: validate_module(bytes).ok.
-TuneRun run_tune(std::span<const std::uint8_t> bytes, music::TickRatePair rate,
-                 double tail_seconds);
+// Plays `module` from the start through one repeat of its loop and `tail_seconds` beyond.
+TuneRun run_tune(const music::CheckedModule& module, music::TickRatePair rate, double tail_seconds);
 
 } // namespace md::lint

@@ -12,7 +12,7 @@ namespace md::music {
 namespace {
 
 ModuleCheck fault(std::size_t offset, std::string message) {
-    return {false, offset, std::move(message)};
+    return {false, offset, std::move(message), std::nullopt};
 }
 
 // Walks one stored track from `at` (its first entry) and moves `at` behind it, or says why not.
@@ -38,7 +38,7 @@ ModuleCheck check_track_entries(std::span<const std::uint8_t> bytes, std::size_t
             at += 3;
         }
     }
-    return {true, 0, {}};
+    return {true, 0, {}, std::nullopt};
 }
 
 } // namespace
@@ -109,7 +109,7 @@ ModuleCheck validate_module(std::span<const std::uint8_t> bytes) {
                                           ", which is not stored");
         }
     }
-    return {true, 0, {}};
+    return {true, 0, {}, CheckedModule{bytes}};
 }
 
 } // namespace md::music

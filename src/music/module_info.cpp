@@ -1,5 +1,5 @@
 // The song's loop found by playing it on a chip that takes every write and answers present, and
-// the facts of describe_module. Allocates freely: this runs in tools, never in the frame loop.
+// the module's facts. Allocates freely: the commands call it before a run, never in the frame loop.
 #include "music/module_info.h"
 
 #include "platform/vga_port.h"
@@ -11,7 +11,6 @@
 
 #include <array>
 #include <bitset>
-#include <cstdio>
 #include <memory>
 
 namespace md::music {
@@ -44,20 +43,13 @@ std::string text_field(std::span<const std::uint8_t> bytes, std::size_t offset) 
     return out;
 }
 
-std::string number_list(const std::vector<int>& numbers) {
-    if (numbers.empty()) return "none";
-    std::string out;
-    for (int n : numbers) out += (out.empty() ? "" : ", ") + std::to_string(n);
-    return out;
-}
-
 } // namespace
 
-SongLoop song_loop(std::span<const std::uint8_t> bytes, TickRatePair rate) {
+SongLoop song_loop(const CheckedModule& module, TickRatePair rate) {
     SilentChip chip;
     Player player{&chip};
     auto block = std::make_unique<TuneBlock>();
-    if (!bind_tune(*block, bytes).ok) return {};
+    bind_tune(*block, module);
     start_tune(player, *block);
     const PlayerState& s = block->state;
     std::vector<std::uint64_t> first_tick(ORDER_SLOTS * ROWS_PER_PATTERN, 0);
@@ -75,20 +67,13 @@ SongLoop song_loop(std::span<const std::uint8_t> bytes, TickRatePair rate) {
     }
 }
 
-double song_duration_seconds(std::span<const std::uint8_t> bytes, TickRatePair rate) {
-    const SongLoop loop = song_loop(bytes, rate);
-    return loop.return_frame == 0
-               ? 0.0
-               : static_cast<double>(loop.return_frame - 1) / platform::FRAMES_PER_SECOND;
-}
-
-std::vector<std::pair<std::string, std::string>>
-describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
+ModuleFacts module_facts(const CheckedModule& module, TickRatePair rate) {
+    const std::span<const std::uint8_t> bytes = module.bytes();
     const Module m{bytes};
     auto block = std::make_unique<TuneBlock>();
     SilentChip chip;
     Player player{&chip};
-    bind_tune(*block, bytes);
+    bind_tune(*block, module);
     player_start(player, *block);
 
     // Every entry of every track a played pattern names.
@@ -111,30 +96,22 @@ describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate) {
             }
         }
     }
-    std::vector<int> instrument_list, effect_list;
+    ModuleFacts facts;
+    facts.title = text_field(bytes, TITLE_OFFSET);
+    facts.author = text_field(bytes, AUTHOR_OFFSET);
+    facts.song_length = song_length(m);
+    facts.patterns = last_pattern(m) + 1u;
+    facts.tracks = track_count(m);
     for (int n = 1; n < 32; ++n)
-        if (instruments[n]) instrument_list.push_back(n);
+        if (instruments[n]) facts.instruments.push_back(n);
     for (int n = 0; n < 16; ++n)
-        if (effects[n]) effect_list.push_back(n);
-
-    char duration[32], loop_text[64];
-    std::snprintf(duration, sizeof duration, "%.2f", song_duration_seconds(bytes, rate));
-    const SongLoop loop = song_loop(bytes, rate);
-    std::snprintf(loop_text, sizeof loop_text, "%.2f s a pass, from %.2f s",
-                  static_cast<double>(loop.return_frame - loop.loop_frame) /
-                      platform::FRAMES_PER_SECOND,
-                  static_cast<double>(loop.loop_frame - 1) / platform::FRAMES_PER_SECOND);
-    return {
-        {"title", text_field(bytes, TITLE_OFFSET)},
-        {"author", text_field(bytes, AUTHOR_OFFSET)},
-        {"song length", std::to_string(song_length(m))},
-        {"patterns", std::to_string(last_pattern(m) + 1)},
-        {"tracks", std::to_string(track_count(m))},
-        {"instruments used", number_list(instrument_list)},
-        {"effects used", number_list(effect_list)},
-        {"duration", duration},
-        {"loop", loop_text},
-    };
+        if (effects[n]) facts.effects.push_back(n);
+    facts.loop = song_loop(module, rate);
+    facts.duration_seconds =
+        facts.loop.return_frame == 0
+            ? 0.0
+            : static_cast<double>(facts.loop.return_frame - 1) / platform::FRAMES_PER_SECOND;
+    return facts;
 }
 
 } // namespace md::music

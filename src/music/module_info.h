@@ -1,14 +1,14 @@
-// Facts about a validated module for the `info` command and for recording tools: the texts, the
-// counts, the instruments and effects its played tracks use, and how long the song plays before
-// it first comes back to a position it has played. Nothing here touches a real chip.
+// Facts about a checked module, read by the commands that show or record one: the texts, the
+// counts, the instruments and effects its played tracks use, and where the song first comes back
+// to a position it has played. Nothing here touches a real chip or formats text.
 #pragma once
 
+#include "music/module_check.h"
 #include "music/tick_rate.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace md::music {
@@ -23,13 +23,17 @@ struct SongLoop {
     std::uint8_t loop_row;
 };
 
-// Precondition for all three: validate_module(bytes).ok.
-SongLoop song_loop(std::span<const std::uint8_t> bytes, TickRatePair rate);
-// Seconds of play before the song first comes back: the return_frame - 1 frames played before.
-double song_duration_seconds(std::span<const std::uint8_t> bytes, TickRatePair rate);
-// "name: value" facts in order: title, author, song length, patterns, tracks, instruments used,
-// effects used, duration, loop (the length of one pass and where it starts).
-std::vector<std::pair<std::string, std::string>>
-describe_module(std::span<const std::uint8_t> bytes, TickRatePair rate);
+SongLoop song_loop(const CheckedModule& module, TickRatePair rate);
+
+struct ModuleFacts {
+    std::string title, author; // printable ASCII, '?' for anything else
+    std::size_t song_length = 0, patterns = 0, tracks = 0;
+    std::vector<int> instruments, effects; // used by the tracks the song plays, ascending
+    SongLoop loop{};                       // at the rate the facts were taken at
+    double duration_seconds = 0;           // play before the song first comes back
+};
+
+// The module's facts, the song played once (on a silent chip) at `rate` to find its loop.
+ModuleFacts module_facts(const CheckedModule& module, TickRatePair rate);
 
 } // namespace md::music

@@ -5,10 +5,19 @@
 
 namespace md::music {
 
-ModuleCheck bind_tune(TuneBlock& block, std::span<const std::uint8_t> bytes) {
+void bind_tune(TuneBlock& block, const CheckedModule& module) {
     block.state = PlayerState{};
+    block.module = Module{module.bytes()};
+}
+
+ModuleCheck bind_tune(TuneBlock& block, std::span<const std::uint8_t> bytes) {
     ModuleCheck check = validate_module(bytes);
-    block.module = check.ok ? Module{bytes} : Module{};
+    if (check.module) {
+        bind_tune(block, *check.module);
+    } else {
+        block.state = PlayerState{};
+        block.module = Module{};
+    }
     return check;
 }
 

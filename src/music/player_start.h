@@ -10,8 +10,10 @@
 
 namespace md::music {
 
-// Validates `bytes` and, when they pass, makes them the block's module (the bytes must outlive
-// the block). A refused module leaves the block with no module. The state is zeroed either way.
+// Makes `module` the block's module (its bytes must outlive the block) and zeroes the state.
+void bind_tune(TuneBlock& block, const CheckedModule& module);
+// The same for bytes not yet checked: validates them first; refused bytes leave the block with no
+// module (a block without a module plays nothing).
 ModuleCheck bind_tune(TuneBlock& block, std::span<const std::uint8_t> bytes);
 
 // Chip reset, state zeroed, track table built, speed 6: play starts at order 0, row 0.

@@ -47,7 +47,7 @@ AlbumRun album(const std::vector<std::string>& args) {
 std::uint64_t album_frames(int tune, int loops, double fade) {
     std::string error;
     const auto src = load_module_source(std::to_string(tune), error);
-    const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
+    const music::SongLoop loop = music::song_loop(src->module, src->rate);
     return loop.loop_frame - 1 + loops * (loop.return_frame - loop.loop_frame) +
            static_cast<std::uint64_t>(fade * 70);
 }

@@ -105,7 +105,7 @@ TEST(TuneVgm, EveryTuneLoopsOnePassAndEachPassStartsFromTheFirstPassState) {
         std::string error;
         const auto src = load_module_source(std::to_string(tune), error);
         ASSERT_TRUE(src) << error;
-        const music::SongLoop loop = music::song_loop(src->bytes, src->rate);
+        const music::SongLoop loop = music::song_loop(src->module, src->rate);
         const std::uint64_t loop_start =
             outputs::vgm_samples(chip::frame_start_sample(loop.loop_frame));
         const std::uint64_t loop_end =

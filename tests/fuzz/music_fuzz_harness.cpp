@@ -95,8 +95,10 @@ bool fuzz_one_module(std::span<const std::uint8_t> bytes) {
     }
     chip.expect_probe();
     music::player_stop(player);
-    const auto facts = music::describe_module(bytes, {1, 1});
-    if (facts.size() != 9) broken("describe_module gave the wrong number of facts");
+    const music::ModuleFacts facts =
+        music::module_facts(*music::validate_module(bytes).module, {1, 1});
+    if (facts.loop.return_frame <= facts.loop.loop_frame)
+        broken("the song returns before its loop");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,9 @@ inline std::vector<std::uint8_t> compile_fixture(std::vector<Rows> patterns,
 inline md::lint::TuneReport lint_fixture(const std::vector<Rows>& patterns,
                                          const std::string& order = "0") {
     const std::vector<std::uint8_t> bytes = compile_fixture(patterns, order);
-    return md::lint::lint_tune(bytes, md::music::TickRatePair{2, 2}, "fixture");
+    const md::music::ModuleCheck check = md::music::validate_module(bytes);
+    if (!check.ok) throw std::runtime_error("the fixture fails the module check: " + check.message);
+    return md::lint::lint_tune(*check.module, md::music::TickRatePair{2, 2}, "fixture");
 }
 
 // The findings of one check.

@@ -90,6 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"LevelHoldsAtTheLoop", loop_at_volume(63), "0 1 2", "loop join", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lead and harmony in phrases of twelve rows and a rest of four, over a bass; one half of each
+// pattern at full volume, the other at volume 45, so that the level moves (and joins at the loop).
+Rows section(const std::string& bass, const std::string& lead, const std::string& harmony,
+             bool loud_first) {
+    Rows rows;
+    for (int r = 0; r < 64; r += 16) {
+        const std::string volume = (r < 32) == loud_first ? "4063" : "4045";
+        rows.push_back({r,
+                        {lead + " 01 " + volume, "... .. ....", harmony + " 01 " + volume,
+                         "... .. ....", "... .. ....", bass + " 04 ...."}});
+        rows.push_back({r + 12, {"--- .. 4000", "... .. ....", "--- .. 4000"}});
+    }
+    return rows;
+}
+
+TEST(SoftFindings, ABalancedTuneHasNoFindingAtAll) {
+    const md::lint::TuneReport report = lint_fixture(
+        {section("C-3", "E-5", "C-5", false), section("F-2", "A-5", "F-5", true)}, "0 1");
+    EXPECT_TRUE(report.findings.empty()) << listed(report);
+}
+
 TEST(SoftFindings, ClashNamesBothVoicesAndWhere) {
     const md::lint::TuneReport report = lint_fixture({against_c5("B-4", 8)});
     const md::lint::Findings found = of_check(report, "sustained clash");

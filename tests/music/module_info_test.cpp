@@ -1,5 +1,5 @@
 // Module facts: the song's loop and duration (counting jumps and speed changes, at a given tick
-// rate) and the described facts.
+// rate) and the module's facts.
 #include "music/module_info.h"
 
 #include "support/module_builder.h"
@@ -13,6 +13,13 @@ using test::effect_event;
 using test::ModuleBuilder;
 using test::note_event;
 using test::run;
+
+// The checked view of `bytes`, which must pass the module check.
+CheckedModule checked(const test::Bytes& bytes) {
+    ModuleCheck check = validate_module(bytes);
+    if (!check.module) ADD_FAILURE() << "the test module fails the check: " << check.message;
+    return check.module.value();
+}
 
 // Orders over patterns that differ only in channel 0's track: pattern p plays track p + 1, which
 // holds the event given for p on row `row` (the other eight channels play the empty track 0).
@@ -79,13 +86,13 @@ TEST(SongLoop, FindsTheFirstReturnCountingJumpsAndSpeed) {
     };
     for (const Case& c : cases) {
         const test::Bytes bytes = c.module.build();
-        const SongLoop loop = song_loop(bytes, c.rate);
+        const SongLoop loop = song_loop(checked(bytes), c.rate);
         const std::uint64_t a = c.rate.a ? c.rate.a : 256, b = c.rate.b ? c.rate.b : 256;
         EXPECT_EQ(loop.loop_frame, frame_of_tick(c.loop_tick, a, b)) << c.what;
         EXPECT_EQ(loop.return_frame, frame_of_tick(c.return_tick, a, b)) << c.what;
         EXPECT_EQ(loop.loop_order, c.loop_order) << c.what;
         EXPECT_EQ(loop.loop_row, c.loop_row) << c.what;
-        EXPECT_DOUBLE_EQ(song_duration_seconds(bytes, c.rate),
+        EXPECT_DOUBLE_EQ(module_facts(checked(bytes), c.rate).duration_seconds,
                          static_cast<double>(loop.return_frame - 1) / 70.0)
             << c.what;
     }
@@ -100,13 +107,14 @@ TEST(SongLoop, BreakPastTheSongReturnsToTheStart) {
         .track(1, {run(63), effect_event(5, 1)})            // order 0, row 63: jump to order 1
         .track(2, {run(20), effect_event(6, 40), run(43)}); // order 1, row 20: break to 40 of 2
     // Order 0 rows 0..63, order 1 rows 0..20, then the break past the song: order 0, row 0.
-    const SongLoop loop = song_loop(b.build(), {1, 1});
+    const test::Bytes bytes = b.build();
+    const SongLoop loop = song_loop(checked(bytes), {1, 1});
     EXPECT_EQ(loop.loop_order, 0);
     EXPECT_EQ(loop.loop_row, 0);
     EXPECT_EQ(loop.return_frame, 6u * (64 + 21 + 1));
 }
 
-TEST(DescribeModule, FactsInOrder) {
+TEST(ModuleFacts, CountsTextsWhatThePlayedTracksUseAndTheLoop) {
     ModuleBuilder b;
     b.title("Northern Lights").author("A. Composer").orders({0, 1, 0});
     b.instrument(3, test::test_instrument()).instrument(7, test::test_instrument());
@@ -116,32 +124,22 @@ TEST(DescribeModule, FactsInOrder) {
         .track_padded(2, {note_event(5, 4, 7, 9, 31), note_event(0, 0, 0, 0, 0)})
         .track_padded(9, {note_event(1, 1, 12, 2, 5)}); // pattern 2 is never played
     const test::Bytes bytes = b.build();
-    const auto facts = describe_module(bytes, {2, 2});
-    ASSERT_EQ(facts.size(), 9u);
-    const std::vector<std::pair<std::string, std::string>> expected_head{
-        {"title", "Northern Lights"},
-        {"author", "A. Composer"},
-        {"song length", "3"},
-        {"patterns", "3"},
-        {"tracks", "4"},
-        {"instruments used", "3, 7"},
-        {"effects used", "0, 7, 9"}};
-    EXPECT_EQ(std::vector(facts.begin(), facts.begin() + 7), expected_head);
-    EXPECT_EQ(facts[7].first, "duration");
+    const ModuleFacts facts = module_facts(checked(bytes), {2, 2});
+    EXPECT_EQ(facts.title, "Northern Lights");
+    EXPECT_EQ(facts.author, "A. Composer");
+    EXPECT_EQ(facts.song_length, 3u);
+    EXPECT_EQ(facts.patterns, 3u);
+    EXPECT_EQ(facts.tracks, 4u);
+    EXPECT_EQ(facts.instruments, (std::vector<int>{3, 7}));
+    EXPECT_EQ(facts.effects, (std::vector<int>{0, 7, 9}));
     // Speed 3 from row 1 of the first pass: rows at ticks 6, 12, then every 3.
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%.2f", (2.0 * (12 + 3 * (3 * 64 - 1)) - 1) / 70.0);
-    EXPECT_EQ(facts[7].second, expected);
-    // One pass from the frame that first plays the returning position (song_loop's own tests
-    // check those frames).
-    const SongLoop loop = song_loop(bytes, {2, 2});
-    std::snprintf(expected, sizeof expected, "%.2f s a pass, from %.2f s",
-                  (loop.return_frame - loop.loop_frame) / 70.0, (loop.loop_frame - 1) / 70.0);
-    EXPECT_EQ(facts[8].first, "loop");
-    EXPECT_EQ(facts[8].second, expected);
+    EXPECT_DOUBLE_EQ(facts.duration_seconds, (2.0 * (12 + 3 * (3 * 64 - 1)) - 1) / 70.0);
+    const SongLoop loop = song_loop(checked(bytes), {2, 2});
+    EXPECT_EQ(facts.loop.loop_frame, loop.loop_frame);
+    EXPECT_EQ(facts.loop.return_frame, loop.return_frame);
 }
 
-TEST(DescribeModule, TextsStopAtTheFieldEndAndShowOddBytesAsMarks) {
+TEST(ModuleFacts, TextsStopAtTheFieldEndAndShowOddBytesAsMarks) {
     ModuleBuilder b;
     b.orders({0}).pattern_all(0).track(0, {run(64)});
     test::Bytes bytes = b.build();
@@ -149,11 +147,11 @@ TEST(DescribeModule, TextsStopAtTheFieldEndAndShowOddBytesAsMarks) {
     bytes[24] = 0x01;
     bytes[25] = 'x';
     bytes[26] = 0;
-    const auto facts = describe_module(bytes, {2, 2});
-    EXPECT_EQ(facts[0].second, "ABCDEFGHIJKLMNOPQRSTUVWX");
-    EXPECT_EQ(facts[1].second, "?x");
-    EXPECT_EQ(facts[5].second, "none");
-    EXPECT_EQ(facts[6].second, "none");
+    const ModuleFacts facts = module_facts(checked(bytes), {2, 2});
+    EXPECT_EQ(facts.title, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_EQ(facts.author, "?x");
+    EXPECT_TRUE(facts.instruments.empty());
+    EXPECT_TRUE(facts.effects.empty());
 }
 
 } // namespace

@@ -105,8 +105,9 @@ TEST_P(BuiltInTune, CarriesTheTempoMarkOfItsTickRate) {
 
 TEST_P(BuiltInTune, PlaysNinetySecondsBeforeRepeatingAndTheIntroOnce) {
     const auto& pair = md::res::TICK_RATE_PAIRS[index_];
-    double player_seconds =
-        md::music::song_duration_seconds(bytes_, md::music::TickRatePair{pair[0], pair[1]});
+    double player_seconds = md::music::module_facts(*md::music::validate_module(bytes_).module,
+                                                    md::music::TickRatePair{pair[0], pair[1]})
+                                .duration_seconds;
     EXPECT_GE(player_seconds, 90.0);
     // The preview's play-through counts ticks at their average rate; the player's frames come in
     // alternating intervals, so the two agree to within the longer interval.

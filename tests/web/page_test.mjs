@@ -1,7 +1,8 @@
 // The page in a real headless browser against the native program: the first frame and the start
 // gesture, 70 frames a second on the audio clock with sound that is not silent, the URL's key
 // script and real key presses giving exactly the native run's frames (Screen and DAC hashes) and
-// sign-off, Escape held quitting at once, and the shared sound ring of a cross-origin isolated page.
+// sign-off, Escape held quitting at once, the shared sound ring of a cross-origin isolated page,
+// a stall, a page without audio worklets, bad URL parameters, and fullscreen.
 // Usage: node page_test.mjs SITE_DIR NATIVE_PROGRAM
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -191,4 +192,81 @@ test('cross-origin isolated, the sound goes through the shared ring', async () =
     } finally {
         isolated.server.close();
     }
+});
+
+test('after a stall the sound skips what it missed and the frames carry on at 70 a second', async () => {
+    const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
+    await page.click('#stage');
+    await sleep(1500);
+    // The page's thread held up for 600 ms, as a busy machine or a hidden tab would hold it.
+    await page.evaluate(() => {
+        const until = performance.now() + 600;
+        while (performance.now() < until) {}
+    });
+    await sleep(500);
+    const a = await hook(page);
+    await sleep(3000);
+    const b = await hook(page);
+    const stalls = await page.evaluate(() => window.musicdiskTest.stalls);
+    assert.ok(stalls >= 1, 'the stall was noticed');
+    const fps = (b.frame - a.frame) / ((b.now - a.now) / 1000);
+    assert.ok(Math.abs(fps - 70) <= 70 * 0.02, `${fps.toFixed(2)} frames a second after the stall`);
+    const missed = b.missing - a.missing;
+    assert.ok(missed < b.rate * 0.05, `${missed} samples missed after the stall`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('without audio worklets (plain http) the show runs silent and the page says so', async () => {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+        Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });
+    });
+    await page.goto(`${url}?hundredths=${HUNDREDTHS}`);
+    await page.waitForFunction(() => window.musicdiskTest?.frame >= 1);
+    await page.click('#stage');
+    await sleep(1000);
+    const a = await hook(page);
+    await sleep(2000);
+    const b = await hook(page);
+    const fps = (b.frame - a.frame) / ((b.now - a.now) / 1000);
+    assert.ok(Math.abs(fps - 70) <= 70 * 0.02, `${fps.toFixed(2)} frames a second`);
+    assert.ok(await page.isVisible('#sound-note'), 'the page says why there is no sound');
+    assert.equal(b.audioFrames, 0);
+    await page.close();
+});
+
+test('a bad URL parameter is reported on the page and nothing runs', async () => {
+    for (const [query, message] of [
+        [{ input: '10:push:esc' }, /input: .*push/],
+        [{ hundredths: '5,100' }, /hundredths: '100' is not a value 0\.\.99/],
+    ]) {
+        const page = await browser.newPage();
+        await page.goto(`${url}?${new URLSearchParams(query)}`);
+        await page.waitForFunction(() => window.musicdiskTest?.phase === 'ended');
+        const state = await hook(page);
+        assert.match(state.error, message);
+        assert.equal(state.frame, 0);
+        assert.match(await page.textContent('#console'), message);
+        assert.ok(await page.isVisible('#console'));
+        await page.close();
+    }
+});
+
+test('F11 and the button switch fullscreen, and the show never sees F11', async () => {
+    const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
+    await page.click('#stage');
+    await waitForFrame(page, 20);
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), 'stage');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), 'stage');
+    assert.deepEqual((await hook(page)).keyLog, []);
+    assert.deepEqual(errors, []);
+    await page.close();
 });

@@ -194,15 +194,15 @@ int run_lint(const Args& a) {
             ok = false;
             continue;
         }
-        if (const md::music::ModuleCheck check = md::music::validate_module(written.bytes);
-            !check.ok) {
+        const md::music::ModuleCheck check = md::music::validate_module(written.bytes);
+        if (!check.ok) {
             std::cerr << path << ": error: " << check.message << "\n";
             ok = false;
             continue;
         }
         const int rate = a.tempo.value_or(tempo_mark(*tune).value_or(35));
         const md::lint::TuneReport report =
-            md::lint::lint_tune(written.bytes, rate_pair_for(rate), path);
+            md::lint::lint_tune(*check.module, rate_pair_for(rate), path);
         std::fputs(md::lint::format_report(report).c_str(), stdout);
         std::fflush(stdout);
         clean = clean && !md::lint::has_hard_findings(report);

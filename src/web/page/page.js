@@ -14,7 +14,10 @@ Module.page = (() => {
     const screenContext = screen.getContext('2d', { alpha: false });
     let paintPending = false;
 
+    // Made now for its sample rate, held until the start gesture (a browser that lets pages play
+    // sound unasked would otherwise run it from here).
     const audio = new AudioContext({ latencyHint: 'interactive' });
+    audio.suspend();
     const shared = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
     const RING = 1 << 16;
     let ring = null; // { data, header } when shared
@@ -27,24 +30,36 @@ Module.page = (() => {
     const keys = [];
     const hashes = new Uint32Array(1 << 16); // the latest frames' hashes, by frame number
     const stats = { frame: 0, hash: 0, audioFrames: 0, rms: 0, missing: 0, posted: 0, stalls: 0,
-                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '', keyLog: [] };
+                    firstFrameMs: -1, chipSpeed: 0, text: '', error: '', soundError: '',
+                    keyLog: [] };
 
-    const ready = audio.audioWorklet.addModule('sound_worklet.js').then(() => {
-        node = new AudioWorkletNode(audio, 'show-sound', { outputChannelCount: [2] });
-        node.port.onmessage = (e) => {
-            stats.audioFrames = e.data.frames;
-            stats.rms = e.data.rms;
-            stats.missing = e.data.missing;
-        };
-        if (shared) {
-            ring = { data: new Float32Array(new SharedArrayBuffer(RING * 4)),
-                     header: new Int32Array(new SharedArrayBuffer(8)) };
-            node.port.postMessage({ type: 'ring', data: ring.data.buffer, header: ring.header.buffer });
-        }
-        node.connect(audio.destination);
+    // The sound output. Audio worklets exist only in secure contexts (https, or this machine): on
+    // plain http elsewhere the show runs silent on the audio clock, and the page says why.
+    function openOutput() {
+        if (!audio.audioWorklet) return Promise.reject(new Error('no audio worklets here'));
+        return audio.audioWorklet.addModule('sound_worklet.js').then(() => {
+            node = new AudioWorkletNode(audio, 'show-sound', { outputChannelCount: [2] });
+            node.port.onmessage = (e) => {
+                stats.audioFrames = e.data.frames;
+                stats.rms = e.data.rms;
+                stats.missing = e.data.missing;
+            };
+            if (shared) {
+                ring = { data: new Float32Array(new SharedArrayBuffer(RING * 4)),
+                         header: new Int32Array(new SharedArrayBuffer(8)) };
+                node.port.postMessage({ type: 'ring', data: ring.data.buffer,
+                                        header: ring.header.buffer });
+            }
+            node.connect(audio.destination);
+        });
+    }
+    const ready = openOutput().catch((e) => {
+        stats.soundError = e.message;
+        document.getElementById('sound-note').hidden = false;
     });
 
     function send(samples, position) {
+        if (!node) return;
         if (ring) {
             if (position !== Atomics.load(ring.header, 0)) Atomics.store(ring.header, 1, position);
             for (let i = 0; i < samples.length; ++i) ring.data[(position + i) % RING] = samples[i];
@@ -61,7 +76,7 @@ Module.page = (() => {
         await ready;
         await audio.resume();
         origin = audio.currentTime;
-        node.port.postMessage({ type: 'start', origin });
+        if (node) node.port.postMessage({ type: 'start', origin });
         for (const b of early.splice(0)) send(b.samples, b.position);
         startResolve();
     }
@@ -147,6 +162,7 @@ Module.page = (() => {
         get keyLog() { return stats.keyLog.map((k) => Object.assign({}, k)); },
         get text() { return stats.text; },
         get error() { return stats.error; },
+        get soundError() { return stats.soundError; },
     });
 
     return {
