@@ -38,6 +38,10 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
 
 WindowRig::~WindowRig() = default;
 
+void WindowRig::finish() {
+    if (audio_) audio_->finish();
+}
+
 show::Ports WindowRig::ports() {
     return trace_->ports();
 }
@@ -63,6 +67,7 @@ int run_show_window(const Options& options, std::FILE* err) {
     try {
         WindowRig rig(*desktop, options, stdout, err);
         const int status = run_show_on(rig);
+        rig.finish();
         if (status == 3) {
             std::fprintf(err, "musicdisk: stopped after %u frames (--frames)\n",
                          options.frame_limit);
