@@ -31,6 +31,10 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
 
 WindowRig::~WindowRig() = default;
 
+void WindowRig::finish() {
+    outputs_->finish();
+}
+
 show::Ports WindowRig::ports() {
     return outputs_->ports();
 }
@@ -45,7 +49,9 @@ int run_show_window(const Options& options, std::FILE* err) {
     if (!desktop) return 1;
     try {
         WindowRig rig(*desktop, options, stdout, err);
-        return exit_status(run_show_on(rig), options, err);
+        const show::RunEnd end = run_show_on(rig);
+        rig.finish();
+        return exit_status(end, options, err);
     } catch (const desktop::NoDisplay& e) {
         std::fprintf(err, "musicdisk: cannot open a window (%s); try --headless\n",
                      e.reason.c_str());

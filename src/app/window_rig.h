@@ -34,6 +34,9 @@ class WindowRig {
 
     // The ports the show drives (through the trace decorators when tracing).
     show::Ports ports();
+    // Completes the sound files once the run has ended; throws OutputError. (The destructor
+    // completes them too, but can report nothing.)
+    void finish();
 
     realtime::SteadyFrameClock clock;
     realtime::RealtimeVga vga;

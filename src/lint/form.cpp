@@ -197,8 +197,11 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     const auto w = static_cast<std::uint64_t>(LIMITS.loop_window_seconds * chip::CHIP_SAMPLE_RATE);
     if (r < w) return;
     const std::size_t step = run.step_samples;
-    const double before = mean_loudness(run.mix_steps, (r - w) / step, r / step);
-    const double after = mean_loudness(run.mix_steps, r / step, (r + w) / step);
+    // Silence counts as the absolute gate's level, so a gap reads as a jump of some tens of dB.
+    const double before =
+        std::max(mean_loudness(run.mix_steps, (r - w) / step, r / step), ABSOLUTE_GATE_LUFS);
+    const double after =
+        std::max(mean_loudness(run.mix_steps, r / step, (r + w) / step), ABSOLUTE_GATE_LUFS);
     const double change = after - before;
     const double bpm_before = bpm(run, ticks_per_row(run, r - w, r));
     const double bpm_after = bpm(run, ticks_per_row(run, r, r + w));

@@ -12,6 +12,15 @@
 
 namespace md::lint {
 
+namespace {
+
+// A level, or "silent" below the absolute gate.
+std::string level(double value, const char* unit) {
+    return value <= ABSOLUTE_GATE_LUFS ? std::string("silent") : format("%.1f %s", value, unit);
+}
+
+} // namespace
+
 void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     const std::uint64_t samples = pass_samples(run, end);
     const std::size_t steps = samples / run.step_samples;
@@ -21,12 +30,13 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     const double peak = true_peak_db(mix);
     report.facts.integrated_lufs = lufs;
     report.figures.push_back(
-        {"loudness", format("%.1f LUFS (aim %.0f +- %.0f)", lufs, LIMITS.target_lufs,
-                            LIMITS.target_lufs_tolerance)});
+        {"loudness", format("%s (aim %.0f +- %.0f)", level(lufs, "LUFS").c_str(),
+                            LIMITS.target_lufs, LIMITS.target_lufs_tolerance)});
     report.figures.push_back(
         {"loudness range", format("%.1f LU (aim at least %.1f)", range, LIMITS.loudness_range_lu)});
     report.figures.push_back(
-        {"true peak", format("%.1f dBTP (aim at most %.0f)", peak, LIMITS.true_peak_db)});
+        {"true peak",
+         format("%s (aim at most %.0f)", level(peak, "dBTP").c_str(), LIMITS.true_peak_db)});
     const SpectralBalance sb =
         spectral_balance(mix, chip::CHIP_SAMPLE_RATE, LIMITS.low_band_hz, LIMITS.high_band_hz);
     report.figures.push_back(
@@ -39,8 +49,8 @@ void check_levels(const TuneRun& run, std::size_t end, TuneReport& report) {
     whole.severity = Severity::soft;
     if (std::abs(lufs - LIMITS.target_lufs) > LIMITS.target_lufs_tolerance) {
         whole.check = "loudness";
-        whole.detail = format("integrated %.1f LUFS (aim %.0f +- %.0f)", lufs, LIMITS.target_lufs,
-                              LIMITS.target_lufs_tolerance);
+        whole.detail = format("integrated %s (aim %.0f +- %.0f)", level(lufs, "LUFS").c_str(),
+                              LIMITS.target_lufs, LIMITS.target_lufs_tolerance);
         report.findings.push_back(whole);
     }
     if (range < LIMITS.loudness_range_lu) {

@@ -19,7 +19,6 @@ constexpr double HIGH_PASS_Q = 0.5003270373238773;
 constexpr double STEP_SECONDS = 0.1;
 constexpr std::size_t BLOCK_STEPS = 4;       // 400 ms gating blocks
 constexpr std::size_t SHORT_TERM_STEPS = 30; // 3 s windows of the range
-constexpr double ABSOLUTE_GATE_LUFS = -70;
 constexpr double RELATIVE_GATE_LU = -10;
 constexpr double RANGE_RELATIVE_GATE_LU = -20;
 constexpr double RANGE_LOW_PERCENTILE = 0.10;

@@ -12,6 +12,7 @@ namespace md::lint {
 
 inline constexpr double LOUDNESS_OFFSET = -0.691; // LUFS of a unit mean square after K-weighting
 inline constexpr double SILENCE_LUFS = -200;      // what a range with no energy reports
+inline constexpr double ABSOLUTE_GATE_LUFS = -70; // quieter blocks count as silence
 
 // One second-order section in direct form I.
 struct Biquad {

@@ -17,6 +17,9 @@ struct Thresholds {
     // A wrong pitch that lasts under 0.2 s is heard as part of the gesture (a scoop, a flick); a
     // held one is heard as the note.
     double held_seconds = 0.2;
+    // Ticks last a whole number of chip samples, so seven ticks of 1/35 s sum to 0.2 s give or
+    // take a sample: a duration within a millisecond of its limit counts as the limit itself.
+    double time_slack_seconds = 0.001;
     // An off-grid stretch shorter than 0.1 s is an attack transient, not a sung pitch.
     double off_grid_seconds = 0.1;
     // At the loop the same channel should sound the same on both passes: a 10 dB difference is a

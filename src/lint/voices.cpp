@@ -64,7 +64,7 @@ void check_clashes(const TuneRun& run, std::size_t end, TuneReport& report) {
     std::array<std::array<double, CHANNELS>, CHANNELS> held{};
     double multi = 0;
     auto close = [&](int a, int b, std::size_t now) {
-        if (held[a][b] > LIMITS.clash_seconds) {
+        if (held[a][b] > LIMITS.clash_seconds + LIMITS.time_slack_seconds) {
             clashes.push_back({since[a][b], a, b, held[a][b]});
             for (std::size_t i = since[a][b]; i < now; ++i) rubbed[i] = true;
         }

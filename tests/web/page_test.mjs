@@ -2,7 +2,7 @@
 // gesture, 70 frames a second on the audio clock with sound that is not silent, the URL's key
 // script and real key presses giving exactly the native run's frames (Screen and DAC hashes) and
 // sign-off, Escape held quitting at once, the shared sound ring of a cross-origin isolated page,
-// a stall, a page without audio worklets, and bad URL parameters.
+// a stall, a page without audio worklets, bad URL parameters, and fullscreen.
 // Usage: node page_test.mjs SITE_DIR NATIVE_PROGRAM
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -251,4 +251,22 @@ test('a bad URL parameter is reported on the page and nothing runs', async () =>
         assert.ok(await page.isVisible('#console'));
         await page.close();
     }
+});
+
+test('F11 and the button switch fullscreen, and the show never sees F11', async () => {
+    const { page, errors } = await openPage({ hundredths: HUNDREDTHS });
+    await page.click('#stage');
+    await waitForFrame(page, 20);
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), 'stage');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), 'stage');
+    assert.deepEqual((await hook(page)).keyLog, []);
+    assert.deepEqual(errors, []);
+    await page.close();
 });

@@ -14,7 +14,10 @@ Module.page = (() => {
     const screenContext = screen.getContext('2d', { alpha: false });
     let paintPending = false;
 
+    // Made now for its sample rate, held until the start gesture (a browser that lets pages play
+    // sound unasked would otherwise run it from here).
     const audio = new AudioContext({ latencyHint: 'interactive' });
+    audio.suspend();
     const shared = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
     const RING = 1 << 16;
     let ring = null; // { data, header } when shared
