@@ -5,6 +5,7 @@
 #include "app/info_command.h"
 #include "app/lint_command.h"
 #include "app/options.h"
+#include "app/replay_command.h"
 #include "app/stop_request.h"
 #include "app/tune_command.h"
 #include "app/window_rig.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             return run_lint_command(o, stdout, stderr);
         case Command::Album:
             return run_album_command(o, stderr);
+        case Command::Replay:
+            return run_replay_command(o, stderr);
         case Command::Window:
             return run_show_window(o, stderr);
         }

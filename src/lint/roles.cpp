@@ -28,6 +28,8 @@ Kind instrument_kind(const InstrumentInfo& instrument) {
     if (has(name, {"SNARE", "CLAP", "RIM", "BRUSH"})) return Kind::snare;
     if (has(name, {"HAT", "SHAKER", "RIDE"})) return Kind::hat;
     if (has(name, {"TOM", "CRASH", "CYMBAL", "DRUM", "PERC"})) return Kind::drum;
+    // Sound effects slide through pitches rather than play notes.
+    if (has(name, {"SWEEP", "RISER", "NOISE", "LASER", "FX"})) return Kind::drum;
     if (has(name, {"BASS", "SUB"})) return Kind::bass;
     if (has(name, {"LEAD"})) return Kind::lead;
     // Strong feedback on a loud modulator is noise (a hiss, a wash) whatever its name.
