@@ -36,8 +36,8 @@ double channel_lufs(const TuneRun& run, int ch, std::size_t steps) {
     return integrated_loudness(run.solo_steps[ch], 0, steps);
 }
 
-// The window where channel a's loudness minus channel b's is furthest from `target` (larger
-// than it when `above`); both must be heard there. Returns its first step, or steps when none.
+// The window where channel a is loudest against channel b (when `above`; else where b is loudest
+// against a), among those where both play. Returns its first step, or `steps` when there is none.
 std::size_t worst_window(const TuneRun& run, int a, int b, std::size_t steps, bool above) {
     std::size_t best = steps;
     double worst = 0;
