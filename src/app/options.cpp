@@ -7,6 +7,7 @@
 #include "platform/audio_sink.h"
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@ enum CommandMask : unsigned {
     INFO = 1u << static_cast<unsigned>(Command::Info),
     LINT = 1u << static_cast<unsigned>(Command::Lint),
     ALBUM = 1u << static_cast<unsigned>(Command::Album),
+    REPLAY = 1u << static_cast<unsigned>(Command::Replay),
     SHOW = WINDOW | HEADLESS,
 };
 
@@ -65,19 +67,29 @@ std::string set_input(Options& o, const std::string& v) {
     return {};
 }
 
-std::string set_hundredths(Options& o, const std::string& v) {
+// A comma-separated list of whole numbers lo..hi into `out`; an error naming `option` and the
+// item when it is not one (`range` says what the numbers may be).
+std::string parse_number_list(const char* option, const std::string& v, std::uint32_t lo,
+                              std::uint32_t hi, const char* range,
+                              std::vector<std::uint32_t>& out) {
     std::stringstream s(v);
     std::string item;
-    o.hundredths.clear();
+    out.clear();
     while (std::getline(s, item, ',')) {
         std::uint32_t n = 0;
-        if (!parse_uint(item, n) || n > 99) {
-            return "--hundredths: '" + item + "' is not a value 0..99";
-        }
-        o.hundredths.push_back(static_cast<std::uint8_t>(n));
+        if (!parse_uint(item, n) || n < lo || n > hi)
+            return std::string(option) + ": '" + item + "' is not " + range;
+        out.push_back(n);
     }
-    if (o.hundredths.empty()) return "--hundredths: the list is empty";
+    if (out.empty()) return std::string(option) + ": the list is empty";
     return {};
+}
+
+std::string set_hundredths(Options& o, const std::string& v) {
+    std::vector<std::uint32_t> values;
+    std::string error = parse_number_list("--hundredths", v, 0, 99, "a value 0..99", values);
+    o.hundredths.assign(values.begin(), values.end());
+    return error;
 }
 
 std::string set_png_range(Options& o, const std::string& v) {
@@ -130,18 +142,14 @@ std::string set_format(Options& o, const std::string& v) {
 }
 
 std::string set_tunes(Options& o, const std::string& v) {
-    std::stringstream s(v);
-    std::string item;
-    o.album_tunes.clear();
-    while (std::getline(s, item, ',')) {
-        std::uint32_t n = 0;
-        if (!parse_uint(item, n) || n < 1 || n > 9) return "--tunes: '" + item + "' is not 1..9";
-        for (int t : o.album_tunes)
-            if (t == static_cast<int>(n)) return "--tunes: " + item + " is listed twice";
-        o.album_tunes.push_back(static_cast<int>(n));
+    std::vector<std::uint32_t> tunes;
+    std::string error = parse_number_list("--tunes", v, 1, 9, "1..9", tunes);
+    for (std::size_t i = 0; error.empty() && i < tunes.size(); ++i) {
+        if (std::count(tunes.begin(), tunes.begin() + static_cast<std::ptrdiff_t>(i), tunes[i]))
+            error = "--tunes: " + std::to_string(tunes[i]) + " is listed twice";
     }
-    if (o.album_tunes.empty()) return "--tunes: the list is empty";
-    return {};
+    o.album_tunes.assign(tunes.begin(), tunes.end());
+    return error;
 }
 
 std::string set_loops(Options& o, const std::string& v) {
@@ -231,7 +239,7 @@ const std::vector<OptionRow>& option_table() {
          "show: stop after N frames with exit status 3 (default: an hour headless, no limit in a "
          "window); tune: play N frames",
          set_frames},
-        {"--wav", "FILE", SHOW | TUNE,
+        {"--wav", "FILE", SHOW | TUNE | REPLAY,
          "write the sound as mono 16-bit WAV (at 49716 Hz unless --sample-rate)",
          [](Options& o, const std::string& v) {
              o.wav_file = v;
@@ -242,7 +250,7 @@ const std::vector<OptionRow>& option_table() {
              o.vgm_file = v;
              return std::string{};
          }},
-        {"--sample-rate", "R", SHOW | TUNE | ALBUM,
+        {"--sample-rate", "R", SHOW | TUNE | ALBUM | REPLAY,
          "the sound files' rate, 8000..192000 or chip (49716), resampled (album default: 44100 "
          "for flac and wav, 48000 for the lossy formats)",
          set_sample_rate},
@@ -268,6 +276,13 @@ const std::vector<OptionRow>& option_table() {
         {"--no-sound", nullptr, WINDOW, "window: no sound device; the frames follow the clock",
          [](Options& o, const std::string&) {
              o.no_sound = true;
+             return std::string{};
+         }},
+        {"--bus", nullptr, REPLAY,
+         "replay: each write at the program's own bus timing (default: 2 samples apart from "
+         "each frame's first sample, as the reference logs are)",
+         [](Options& o, const std::string&) {
+             o.replay_bus = true;
              return std::string{};
          }},
         {"--headless", nullptr, TUNE, "tune: on the virtual clock, as fast as possible",
@@ -303,6 +318,9 @@ std::string usage_text() {
          "                                   listener hears: faults (status 1) and figures\n"
          "  musicdisk album DIR [OPTIONS]    the tunes as tagged sound files in DIR, with a\n"
          "                                   playlist and the cover\n"
+         "  musicdisk replay TRACE [OPTIONS] play the frame and opl lines of a trace (--trace\n"
+         "                                   output or a reference log) through the chip: into\n"
+         "                                   --wav FILE, else in real time\n"
          "  musicdisk --help                 this text\n"
          "options:\n";
     for (const OptionRow& row : option_table()) {
@@ -334,6 +352,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             return result;
         }
         o.module = args[i++];
+    } else if (i < args.size() && args[i] == "replay") {
+        o.command = Command::Replay;
+        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+            result.error = "replay needs a trace file";
+            return result;
+        }
+        o.replay_trace = args[i++];
     } else if (i < args.size() && args[i] == "album") {
         o.command = Command::Album;
         if (++i == args.size() || args[i].empty() || args[i][0] == '-') {

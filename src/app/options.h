@@ -20,6 +20,7 @@ enum class Command {
     Info,     // musicdisk info N|FILE: facts about a module
     Lint,     // musicdisk lint N|FILE: what a listener hears, and its faults
     Album,    // musicdisk album DIR: the tunes as sound files
+    Replay,   // musicdisk replay TRACE: a register trace played back through the chip
     Help,     // musicdisk --help
 };
 
@@ -52,6 +53,9 @@ struct Options {
     std::vector<int> album_tunes{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int loops = 2;
     double fade_seconds = 8;
+    // replay
+    std::string replay_trace; // the trace file
+    bool replay_bus = false;  // --bus: at the program's own bus timing
     // window
     bool smooth = false;
     bool no_sound = false;

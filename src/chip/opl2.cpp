@@ -89,6 +89,9 @@ static void refresh_operator(Opl2& chip, int slot) {
 
 void opl2_reset(Opl2& chip) {
     chip = Opl2{};
+    chip.envelope_counter = ENVELOPE_CLOCK_START;
+    chip.tremolo_counter = TREMOLO_START;
+    chip.vibrato_counter = VIBRATO_START;
     chip.tremolo = tremolo_attenuation(chip);
     for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
 }

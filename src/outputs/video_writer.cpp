@@ -17,6 +17,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <sched.h>
 
 namespace md::outputs {
 namespace {
@@ -60,6 +61,15 @@ std::uint32_t yuv_of(const std::uint8_t* dac) {
 }
 
 constexpr std::uint32_t YUV_BLACK = 16u << 16 | 128u << 8 | 128u;
+
+// The cores this process may run on (taskset, cgroups): the encoders' threads, so that a run
+// kept to one core does not split its work among threads that only wait for each other.
+int usable_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0; // 0: the encoder decides
+    return CPU_COUNT(&set);
+}
 
 std::string av_error(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -126,6 +136,7 @@ AVCodecContext* open_encoder(const char* name, const char* shown, const std::str
                              AVDictionary** options) {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     if (codec == nullptr) {
+        av_dict_free(options);
         throw OutputError{output_failure(
             path, std::string("this FFmpeg has no ") + shown + " encoder (" + name +
                       "); extensions that work here: " + video_extensions_available())};
@@ -181,6 +192,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
             v->pix_fmt = AV_PIX_FMT_YUV420P;
             v->sample_aspect_ratio = AVRational{1, 1}; // square pixels: WxH is the shape shown
             v->gop_size = settings.fps * 2;
+            v->thread_count = usable_cores();
             v->colorspace = AVCOL_SPC_BT709;
             v->color_primaries = AVCOL_PRI_BT709;
             v->color_trc = AVCOL_TRC_BT709;

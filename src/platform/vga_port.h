@@ -1,7 +1,8 @@
 // VgaPort: what the show does with the video adapter, and nothing more.
 // The show calls these from its single frame-loop thread; an implementation never calls back into
 // the show. Time lives in in_vertical_retrace: a headless one advances a virtual clock, a windowed
-// one sleeps until the next edge.
+// one sleeps until the next edge. A poll of in_vertical_retrace may throw to end the run (see
+// run_end.h): that is how a frame limit or a quit request reaches the show.
 #pragma once
 
 #include <cstddef>

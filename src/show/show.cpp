@@ -3,6 +3,7 @@
 
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "platform/run_end.h"
 #include "show/composition.h"
 #include "show/exit_transition.h"
 #include "show/intro.h"
@@ -70,6 +71,20 @@ void quit_show(Show& show) {
     show.ports.dos.print_text(show.content.sign_off);
     show.ports.dos.exit_program();
     throw platform::ProgramExit{}; // not reached: exit_program does not return
+}
+
+RunEnd run_to_exit(Show& show) {
+    try {
+        try {
+            run_show(show);
+        } catch (const platform::QuitRequested&) {
+            quit_show(show);
+        }
+    } catch (const platform::ProgramExit&) {
+        return RunEnd::Quit;
+    } catch (const platform::FrameLimitReached&) {
+        return RunEnd::FrameLimit;
+    }
 }
 
 } // namespace md::show

@@ -122,13 +122,10 @@ TEST_P(ReferenceProbe, MatchesTheReferenceAtLeastAsWellAsBefore) {
     std::string folder = reference_folder();
     REQUIRE_REFERENCE_FOLDER(folder);
     std::string base = folder + "/" + probe.name;
-    ProbeLog log = read_probe_log(base + ".log");
+    std::vector<std::int16_t> ours = replay_probe_log(base + ".log");
     std::vector<std::int16_t> reference = read_wav_samples(base + ".wav");
-    ASSERT_FALSE(log.writes.empty());
-    ASSERT_EQ(reference.size(), log.samples());
-
-    chip::Opl2 chip = reference_chip();
-    std::vector<std::int16_t> ours = render_writes(chip, log.writes, log.samples());
+    ASSERT_FALSE(reference.empty());
+    ASSERT_EQ(ours.size(), reference.size());
 
     Agreement a = compare(reference, ours);
     std::printf("| %s | %s | %.4f%% | %d | %.5f | %.6f |\n", probe.name,

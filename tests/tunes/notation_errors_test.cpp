@@ -1,6 +1,7 @@
 // Broken sources are refused with the file, the line of the fault and a message that says what
 // is wrong; every fault of a file is reported in one run.
 #include "compile.h"
+#include "tempo_mark.h"
 #include "test_name.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,10 @@ const BrokenCase BROKEN[] = {
     {"instrument 00", HEADER + row("00 | C-4 00 7035"), 8, "instrument '00'"},
     {"undefined instrument", HEADER + row("00 | C-4 05 7035"), 8, "not defined"},
     {"parameter 128", HEADER + row("00 | C-4 01 7128"), 8, "parameter 000..127"},
+    // A minus sign once went through as a parameter byte of 251 and more, which the player refuses.
+    {"minus sign in a slide", HEADER + row("00 | C-4 01 2-05"), 8, "parameter 000..127"},
+    {"minus sign in a speed", HEADER + row("00 | C-4 01 F-01"), 8, "parameter 000..127"},
+    {"minus sign in a glide", HEADER + row("00 | C-4 01 8-80"), 8, "parameter 000..127"},
     {"lower-case effect", HEADER + row("00 | C-4 01 a035"), 8, "hex digit"},
     {"two-field cell", HEADER + row("00 | C-4 7035"), 8, "three fields"},
     {"eight cells", HEADER + "00 | C-4 01 7035 | ... .. ....\n", 8, "has 2 cells"},
@@ -100,13 +105,33 @@ const BrokenCase BROKEN[] = {
          }() +
          "\n",
      1, "more than 128"},
-    {"no tempo mark", HEADER + row("00 | C-4 01 7006"), 0, "no tempo mark"},
-    {"wrong tempo mark", HEADER + row("00 | C-4 01 7070"), 8, "tempo mark 770"},
+    {"no tempo mark", HEADER + row("00 | C-4 01 7006"), 0, "with 35 (7035) on a row"},
+    {"wrong tempo mark", HEADER + row("00 | C-4 01 7070"), 8, "tempo mark 7070, but"},
     {"missing title", "author \"A\"\n", 0, "title is missing"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Notation, BrokenSource, ::testing::ValuesIn(BROKEN),
                          [](const auto& info) { return test::test_name(info.param.what); });
+
+// Bytes quoted from a source or a file name reach the terminal escaped, so a control sequence in a
+// broken file cannot act on it.
+TEST(NotationErrors, ControlBytesInAMessageArePrintedEscaped) {
+    CompileResult r = compile_notation(HEADER + row("00 | \x1b[2 01 7035"), "t\x07.tune", 35);
+    ASSERT_FALSE(r.errors.empty());
+    const std::string printed = format_diagnostic(r.errors[0]);
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
+    EXPECT_EQ(printed.rfind("t\\x07.tune:8: error: ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("unknown note '\\x1B['"), std::string::npos) << printed;
+}
+
+TEST(NotationErrors, ACommandLineTickRateIsATempoMarksParameter) {
+    for (const char* good : {"32", "35", "47", "70", "127"})
+        EXPECT_TRUE(parse_tick_rate(good)) << good;
+    EXPECT_EQ(parse_tick_rate("035"), 35);
+    for (const char* bad : {"", "31", "128", "-5", "+35", "99999999999", "7035", "35x", " 35"})
+        EXPECT_FALSE(parse_tick_rate(bad)) << bad;
+}
 
 TEST(NotationErrors, EveryFaultOfAFileIsReported) {
     std::string source = HEADER + row("00 | C-9 01 7035") + row("01 | C-4 01 X000") + "  bogus\n" +

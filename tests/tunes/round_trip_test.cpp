@@ -213,7 +213,6 @@ const BrokenModule BROKEN_MODULES[] = {
     {"track number 576", [](auto& m) { m[TRACK0] = 0x40, m[TRACK0 + 1] = 2; }, "0..575"},
     {"played track missing", [](auto& m) { m[1072 + 18 + 4] = 9; }, "not stored"},
     {"run byte 0x80", [](auto& m) { m[TRACK0 + 2] = 0x80; }, "0x80"},
-    {"note 13", [](auto& m) { m[TRACK0 + 7] = 0xD0; }, "note 13"},
     {"instrument 27", [](auto& m) { m[TRACK0 + 6] = 0xB0, m[TRACK0 + 7] = 0x11; }, "instrument 27"},
     {"cut inside a track", [](auto& m) { m.pop_back(); }, "64 rows"},
     {"cut inside the header", [](auto& m) { m.resize(1000); }, "fixed header"},
@@ -221,6 +220,22 @@ const BrokenModule BROKEN_MODULES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Reader, RefusedModule, ::testing::ValuesIn(BROKEN_MODULES),
                          [](const auto& info) { return test::test_name(info.param.what); });
+
+// Notes 13..15 name no pitch and the player plays them as no note; a module holding them is read,
+// decompiled with the spelling ?D ?E ?F and compiled back to the same music.
+TEST(RoundTrip, NotesWithoutAPitchComeBackAsTheyWere) {
+    for (std::uint8_t high : {0xD0, 0xE0, 0xF0}) {
+        std::vector<std::uint8_t> bytes = small_module();
+        bytes[TRACK0 + 7] = high;
+        Tune original = read_ok(bytes);
+        const std::string text = write_notation(original);
+        EXPECT_NE(text.find(std::string("?") + "DEF"[(high >> 4) - 13]), std::string::npos);
+        CompileResult again = compile_notation(text, "again.tune");
+        ASSERT_TRUE(again.errors.empty()) << format_diagnostic(again.errors[0]);
+        EXPECT_FALSE(again.warnings.empty()); // the composer is told the note plays as none
+        EXPECT_EQ(test::first_difference(read_ok(again.module), original), "");
+    }
+}
 
 } // namespace
 } // namespace tunec

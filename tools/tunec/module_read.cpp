@@ -1,7 +1,7 @@
 // The module reader: the music system's validator first, then the header, instruments and order
 // list, every stored Track decoded into a column through the music system's entry decoder, and
-// the patterns resolved through the track numbers. The note and instrument limits the validator
-// leaves to the player are checked here.
+// the patterns resolved through the track numbers. The instrument limit the validator leaves to
+// the player is checked here; notes 13..15, which the player plays as no note, are kept.
 #include "module_read.h"
 
 #include "module_layout.h"
@@ -95,9 +95,8 @@ class Reader {
     }
 
     void check_event(const md::music::Event& e, md::music::Position at) {
-        if (e.note > md::music::NOTE_MAX) {
-            fail(at, "note " + std::to_string(e.note) + " is beyond 12");
-        }
+        // Notes 13..15 name no pitch: the player plays them as no note. They are kept (written
+        // as ?D, ?E, ?F) so that the module decompiles and compiles back to the same bytes.
         if (e.instrument > INSTRUMENT_SLOTS) {
             fail(at, "instrument " + std::to_string(e.instrument) + " is beyond 26");
         } else if (e.instrument > 0) {

@@ -33,11 +33,15 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Decimal digits only: no sign, so "-05" is not a number (a minus sign in an effect parameter
+// once made a byte the player refuses).
 std::optional<int> parse_decimal(std::string_view s) {
     if (s.empty() || s.size() > 6) return std::nullopt;
     int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
     return value;
 }
 
@@ -384,6 +388,11 @@ class Parser {
         }
         if ((n[0] == '.' && n[1] == '.') || (n[0] == '-' && n[1] == '-')) {
             c.note = 0;
+        } else if (n[0] == '?' && n[1] >= 'D' && n[1] <= 'F') {
+            // Note numbers 13..15, which name no pitch: a decompiled module may hold them.
+            c.note = static_cast<std::uint8_t>(13 + (n[1] - 'D'));
+            warn(where + ": note " + std::string(n.substr(0, 2)) +
+                 " names no pitch: it plays as no note");
         } else {
             int found = -1;
             for (int k = 0; k < 12; ++k) {

@@ -71,6 +71,8 @@ std::string format_cell(const Cell& c) {
     std::string note;
     if (c.note >= 1 && c.note <= 12) {
         note = std::string(NOTE_NAMES[c.note - 1]) + static_cast<char>('0' + c.octave);
+    } else if (c.note >= 13 && c.note <= 15) {
+        note = std::string("?") + "DEF"[c.note - 13] + static_cast<char>('0' + c.octave);
     } else if (c.octave != 0) {
         note = std::string("..") + static_cast<char>('0' + c.octave);
     } else {

@@ -1,7 +1,30 @@
 // Tempo mark check.
 #include "tempo_mark.h"
 
+#include <cstdio>
+
 namespace tunec {
+namespace {
+
+// A speed effect as the notation writes it: 7 and a three-digit parameter, "7035".
+std::string effect_text(int parameter) {
+    char text[8];
+    std::snprintf(text, sizeof text, "7%03d", parameter);
+    return text;
+}
+
+} // namespace
+
+std::optional<int> parse_tick_rate(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < TEMPO_THRESHOLD || value > MAX_PARAMETER) return std::nullopt;
+    return value;
+}
 
 Diagnostics check_tempo_marks(const Tune& tune, int expected, const std::string& file_name) {
     Diagnostics errors;
@@ -14,18 +37,17 @@ Diagnostics check_tempo_marks(const Tune& tune, int expected, const std::string&
                 ++found;
                 if (c.parameter != expected) {
                     errors.push_back({file_name, p.row_lines[row],
-                                      "channel " + std::to_string(ch) + ": tempo mark 7" +
-                                          std::to_string(c.parameter) +
-                                          ", but this tune plays at " + std::to_string(expected) +
-                                          " ticks a second"});
+                                      "channel " + std::to_string(ch) + ": tempo mark " +
+                                          effect_text(c.parameter) + ", but this tune plays at " +
+                                          std::to_string(expected) + " ticks a second"});
                 }
             }
         }
     }
     if (found == 0) {
         errors.push_back({file_name, 0,
-                          "no tempo mark: put effect 7 with " + std::to_string(expected) + " (7" +
-                              std::to_string(expected) + ") on a row of the first pattern"});
+                          "no tempo mark: put effect 7 with " + std::to_string(expected) + " (" +
+                              effect_text(expected) + ") on a row of the first pattern"});
     }
     return errors;
 }

@@ -6,11 +6,17 @@
 #include "diagnostic.h"
 #include "tune.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tunec {
 
 inline constexpr int TEMPO_THRESHOLD = 32;
+
+// A tick rate given on a command line (--tempo): decimal digits only, TEMPO_THRESHOLD..127 (the
+// range of a tempo mark's parameter); nullopt for anything else.
+std::optional<int> parse_tick_rate(std::string_view text);
 inline constexpr int SPEED_EFFECT = 7;
 
 // Every tempo mark in the tune must equal `expected`, and there must be at least one.

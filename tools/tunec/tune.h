@@ -32,7 +32,7 @@ inline constexpr int MAX_MODULE_SIZE = 65536 - PLAYER_STATE_SIZE;
 // every field is 0 (such an event still ends the channel's effect and resends its volume).
 struct Cell {
     bool empty = true;
-    std::uint8_t note = 0;       // 0 = none, 1..12 = C .. B
+    std::uint8_t note = 0;       // 0 = none, 1..12 = C .. B, 13..15 = no pitch (?D ?E ?F)
     std::uint8_t octave = 0;     // 0..7
     std::uint8_t instrument = 0; // 0 = no change, 1..26
     std::uint8_t effect = 0;     // 0..15
