@@ -43,9 +43,11 @@ inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stag
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     int n = steps[op.stage_rate];
-    // A died-away envelope stays where it is until a key edge.
-    if ((n == 0 || op.dead) && (!KEYS || key == op.key)) [[likely]]
-        return;
+    if (!KEYS || key == op.key) {
+        if (n == 0) [[likely]]
+            return;
+        if (op.dead) return; // a died-away envelope stays where it is until a key edge
+    }
     int level = op.level;
     EnvelopeStage stage = op.stage;
     if (n != 0) {
@@ -209,9 +211,12 @@ static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std
                 chip.sleeping |= 1u << channel;
         }
         chip.slept_since = chip.now;
-        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
-        wake_phases(chip);
-        chip.sleeping = 0;
+        if (chip.sleeping != 0) {
+            for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
+            wake_phases(chip);
+            chip.sleeping = 0;
+        }
+        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, false>(chip, t, env);
     }
     if (i + 1 < count) out[i++] = generate_sample<false, false, false>(chip, t, env);
     out[i] = generate_sample<false, true, false>(chip, t, env);
