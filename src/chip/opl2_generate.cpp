@@ -130,9 +130,12 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         Opl2Operator& mod = chip.ops[2 * channel];
         const Opl2Channel& ch = chip.channels[channel];
         bool mod_key = KEYS ? key_on(chip.views[2 * channel], channel) : mod.key;
+        // The modulator's output of this sample is taken from its phase and envelope as they
+        // stood after the previous sample, with its level registers as they stand now.
         int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
         int value = operator_output(t, mod, self);
         mod_value[channel] = ch.modulated ? value : 0;
+        // Heard directly, as the connection stands when its output reaches the sum.
         if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
             sum += ch.additive ? heard<KEYS>(mod, value, mod_key) : 0;
         } else {
