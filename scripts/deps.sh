@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev libsoxr-dev
-  libsndfile1-dev libflac-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev)
+  libsndfile1-dev libflac-dev libavformat-dev libavcodec-dev libswscale-dev)
 web=(emscripten)
 command -v npm >/dev/null || web+=(npm) # a Node.js from elsewhere brings its own npm
 case "${1:-build}" in

@@ -22,7 +22,7 @@ void BM_WholeShowHeadless(benchmark::State& state) {
     std::uint32_t frames = 0;
     for (auto _ : state) {
         md::app::HeadlessRig rig(parsed.options, out);
-        if (md::app::run_show_headless(rig) != 0)
+        if (md::app::run_show_headless(rig) != md::show::RunEnd::Quit)
             state.SkipWithError("the show did not end normally");
         frames = rig.vga.frame();
     }

@@ -22,7 +22,7 @@ void BM_StartUpToFirstFrame_InProcess(benchmark::State& state) {
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         md::app::HeadlessRig rig(parsed.options, out);
-        if (md::app::run_show_headless(rig) != 3)
+        if (md::app::run_show_headless(rig) != md::show::RunEnd::FrameLimit)
             state.SkipWithError("the frame limit did not stop it");
     }
     std::fclose(out);

@@ -38,13 +38,13 @@ void BM_ShowInWindow(benchmark::State& state) {
             LeadProbe probe(rig.vga, 700);
             rig.vga.attach(probe);
             const std::clock_t cpu = std::clock();
-            const int status = app::run_show_on(rig);
+            const show::RunEnd end = app::run_show_on(rig);
             const double cpu_s = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
             const double span_s =
                 static_cast<double>(rig.vga.last_retrace_ns() - rig.vga.first_retrace_ns()) / 1e9;
             state.counters["fps"] = (rig.vga.frame() - 1) / span_s;
             state.counters["cpu_percent"] = 100 * cpu_s / span_s;
-            state.counters["status"] = status;
+            state.counters["frame_limit"] = end == show::RunEnd::FrameLimit;
             if (rig.sound) {
                 const realtime::SoundFeed& feed = rig.sound->feed();
                 state.counters["lead_start_ms"] = probe.lead_s * 1000;

@@ -45,17 +45,9 @@ class VideoWatch : public platform::FrameObserver {
 
 HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
     : vga(options.frame_limit), dos(options.hundredths, out), chip(!options.no_chip),
-      script_(keyboard, platform::parse_key_script(options.input_script).events) {
-    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
-    if (!options.png_dir.empty()) {
-        png_.emplace(options.png_dir, options.png_first, options.png_last);
-        vga.attach(*png_);
-    }
-    vga.attach(chip);
-    const outputs::AudioFiles files = audio_files(options, "musicdisk", "THE MUSICDISK TEAM");
-    if (files.any()) {
-        audio_.emplace(files, chip);
-    }
+      script_(keyboard, platform::parse_key_script(options.input_script).events),
+      outputs_(options, show::Ports{vga, keyboard, dos, chip}, vga, chip,
+               show_audio_files(options)) {
     if (!options.video_file.empty()) { // after the sound file: it takes the samples too
         video_.emplace(
             options.video_file,
@@ -72,28 +64,21 @@ HeadlessRig::~HeadlessRig() = default;
 
 void HeadlessRig::finish() {
     if (video_watch_) video_watch_->done();
-    if (audio_) audio_->finish();
-    chip.finish();
+    outputs_.finish();
     if (video_) video_->finish();
 }
 
 show::Ports HeadlessRig::ports() {
-    return trace_->ports();
+    return outputs_.ports();
 }
 
-int run_show_headless(HeadlessRig& rig) {
+show::RunEnd run_show_headless(HeadlessRig& rig) {
     return run_show_headless(rig, show::builtin_show_content());
 }
 
-int run_show_headless(HeadlessRig& rig, const show::ShowContent& content) {
+show::RunEnd run_show_headless(HeadlessRig& rig, const show::ShowContent& content) {
     const auto show = std::make_unique<show::Show>(rig.ports(), content);
-    try {
-        show::run_show(*show);
-    } catch (const platform::ProgramExit&) {
-        return 0;
-    } catch (const platform::FrameLimitReached&) {
-        return 3;
-    }
+    return show::run_to_exit(*show);
 }
 
 } // namespace md::app

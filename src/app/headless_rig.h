@@ -4,15 +4,14 @@
 #pragma once
 
 #include "app/options.h"
+#include "app/run_outputs.h"
 #include "chip/chip_bus.h"
-#include "outputs/audio_outputs.h"
-#include "outputs/png_frames.h"
-#include "outputs/run_trace.h"
 #include "outputs/video_output.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
 #include "platform/pc_keyboard.h"
+#include "show/show.h"
 #include "show/show_content.h"
 #include "show/show_state.h"
 
@@ -45,18 +44,15 @@ class HeadlessRig {
 
   private:
     platform::KeyScript script_;
-    std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
-    std::optional<outputs::PngFrames> png_;
-    std::unique_ptr<VideoWatch> video_watch_; // progress and Ctrl+C while a video is made
-    std::optional<outputs::VideoOutput> video_;  // before audio_: it may feed the video, so goes
-                                                 // first
-    std::optional<outputs::AudioOutputs> audio_; // after chip: completed before the chip goes
+    RunOutputs outputs_;                        // after chip: completed before the chip goes
+    std::unique_ptr<VideoWatch> video_watch_;   // progress and Ctrl+C while a video is made
+    std::optional<outputs::VideoOutput> video_; // after outputs_: it may take their samples
 };
 
-// Runs the whole show on `rig`; returns the exit status: 0 when the show ends, 3 when the frame
-// limit stopped it. Throws StopRequested when Ctrl+C stops a run that makes a video.
-int run_show_headless(HeadlessRig& rig);
+// Runs the whole show on `rig` to its end. Throws StopRequested when Ctrl+C stops a run that
+// makes a video.
+show::RunEnd run_show_headless(HeadlessRig& rig);
 // The same with other content (tests run the show on small content of the resource formats).
-int run_show_headless(HeadlessRig& rig, const show::ShowContent& content);
+show::RunEnd run_show_headless(HeadlessRig& rig, const show::ShowContent& content);
 
 } // namespace md::app

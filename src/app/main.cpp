@@ -1,10 +1,12 @@
 // musicdisk's entry: parse the command line, run the chosen command, and turn the ways a run can
-// end into an exit status (2: bad command line, 1: an output or input failed, 3: frame limit).
+// end into an exit status (exit_status.h).
 #include "app/album_command.h"
+#include "app/exit_status.h"
 #include "app/headless_rig.h"
 #include "app/info_command.h"
 #include "app/lint_command.h"
 #include "app/options.h"
+#include "app/replay_command.h"
 #include "app/stop_request.h"
 #include "app/tune_command.h"
 #include "app/window_rig.h"
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parse_command_line(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "musicdisk: %s\n%s", parsed.error.c_str(), usage_text().c_str());
-        return 2;
+        return static_cast<int>(ExitStatus::BadCommandLine);
     }
     const Options& o = parsed.options;
     try {
@@ -29,19 +31,15 @@ int main(int argc, char** argv) {
             return 0;
         case Command::Headless: {
             HeadlessRig rig(o, stdout);
-            int status = 0;
+            md::show::RunEnd end{};
             try {
-                status = run_show_headless(rig);
+                end = run_show_headless(rig);
             } catch (const StopRequested&) {
                 std::fprintf(stderr, "musicdisk: stopped; %s not written\n", o.video_file.c_str());
-                return 130;
+                return static_cast<int>(ExitStatus::Stopped);
             }
             rig.finish();
-            if (status == 3) {
-                std::fprintf(stderr, "musicdisk: stopped after %u frames (--frames)\n",
-                             o.frame_limit);
-            }
-            return status;
+            return exit_status(end, o, stderr);
         }
         case Command::Tune:
             return run_tune_command(o, stderr);
@@ -51,12 +49,14 @@ int main(int argc, char** argv) {
             return run_lint_command(o, stdout, stderr);
         case Command::Album:
             return run_album_command(o, stderr);
+        case Command::Replay:
+            return run_replay_command(o, stderr);
         case Command::Window:
             return run_show_window(o, stderr);
         }
     } catch (const md::outputs::OutputError& e) {
         std::fprintf(stderr, "musicdisk: %s\n", e.message.c_str());
-        return 1;
+        return static_cast<int>(ExitStatus::Failed);
     }
-    return 0;
+    return static_cast<int>(ExitStatus::Ok);
 }

@@ -23,6 +23,7 @@ enum CommandMask : unsigned {
     INFO = 1u << static_cast<unsigned>(Command::Info),
     LINT = 1u << static_cast<unsigned>(Command::Lint),
     ALBUM = 1u << static_cast<unsigned>(Command::Album),
+    REPLAY = 1u << static_cast<unsigned>(Command::Replay),
     SHOW = WINDOW | HEADLESS,
 };
 
@@ -238,7 +239,7 @@ const std::vector<OptionRow>& option_table() {
          "show: stop after N frames with exit status 3 (default: an hour headless, no limit in a "
          "window); tune: play N frames",
          set_frames},
-        {"--wav", "FILE", SHOW | TUNE,
+        {"--wav", "FILE", SHOW | TUNE | REPLAY,
          "write the sound as mono 16-bit WAV (at 49716 Hz unless --sample-rate)",
          [](Options& o, const std::string& v) {
              o.wav_file = v;
@@ -249,7 +250,7 @@ const std::vector<OptionRow>& option_table() {
              o.vgm_file = v;
              return std::string{};
          }},
-        {"--sample-rate", "R", SHOW | TUNE | ALBUM,
+        {"--sample-rate", "R", SHOW | TUNE | ALBUM | REPLAY,
          "the sound files' rate, 8000..192000 or chip (49716), resampled (album default: 44100 "
          "for flac and wav, 48000 for the lossy formats)",
          set_sample_rate},
@@ -277,6 +278,13 @@ const std::vector<OptionRow>& option_table() {
              o.no_sound = true;
              return std::string{};
          }},
+        {"--bus", nullptr, REPLAY,
+         "replay: each write at the program's own bus timing (default: 2 samples apart from "
+         "each frame's first sample, as the reference logs are)",
+         [](Options& o, const std::string&) {
+             o.replay_bus = true;
+             return std::string{};
+         }},
         {"--headless", nullptr, TUNE, "tune: on the virtual clock, as fast as possible",
          [](Options& o, const std::string&) {
              o.headless = true;
@@ -295,6 +303,12 @@ const OptionRow* find_option(const std::string& name) {
 
 } // namespace
 
+std::vector<OptionInfo> known_options() {
+    std::vector<OptionInfo> out;
+    for (const OptionRow& row : option_table()) out.push_back({row.name, row.value, row.commands});
+    return out;
+}
+
 std::string usage_text() {
     std::ostringstream s;
     s << "usage:\n"
@@ -310,6 +324,9 @@ std::string usage_text() {
          "                                   listener hears: faults (status 1) and figures\n"
          "  musicdisk album DIR [OPTIONS]    the tunes as tagged sound files in DIR, with a\n"
          "                                   playlist and the cover\n"
+         "  musicdisk replay TRACE [OPTIONS] play the frame and opl lines of a trace (--trace\n"
+         "                                   output or a reference log) through the chip: into\n"
+         "                                   --wav FILE, else in real time\n"
          "  musicdisk --help                 this text\n"
          "options:\n";
     for (const OptionRow& row : option_table()) {
@@ -341,6 +358,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             return result;
         }
         o.module = args[i++];
+    } else if (i < args.size() && args[i] == "replay") {
+        o.command = Command::Replay;
+        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+            result.error = "replay needs a trace file";
+            return result;
+        }
+        o.replay_trace = args[i++];
     } else if (i < args.size() && args[i] == "album") {
         o.command = Command::Album;
         if (++i == args.size() || args[i].empty() || args[i][0] == '-') {

@@ -20,6 +20,7 @@ enum class Command {
     Info,     // musicdisk info N|FILE: facts about a module
     Lint,     // musicdisk lint N|FILE: what a listener hears, and its faults
     Album,    // musicdisk album DIR: the tunes as sound files
+    Replay,   // musicdisk replay TRACE: a register trace played back through the chip
     Help,     // musicdisk --help
 };
 
@@ -52,6 +53,9 @@ struct Options {
     std::vector<int> album_tunes{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int loops = 2;
     double fade_seconds = 8;
+    // replay
+    std::string replay_trace; // the trace file
+    bool replay_bus = false;  // --bus: at the program's own bus timing
     // window
     bool smooth = false;
     bool no_sound = false;
@@ -66,6 +70,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
+
+// Each option the command line knows, in the usage text's order: its name, its value's
+// placeholder (null for a flag) and the commands it goes with (bit 1 << Command).
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    unsigned commands;
+};
+std::vector<OptionInfo> known_options();
 
 // The audio files the options ask for (--wav, --vgm, --sample-rate), tagged `title` and `author`.
 outputs::AudioFiles audio_files(const Options& options, std::string title, std::string author);

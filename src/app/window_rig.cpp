@@ -3,6 +3,7 @@
 #include "app/window_rig.h"
 
 #include "app/desktop_link.h"
+#include "app/exit_status.h"
 #include "platform/headless_vga.h"
 #include "show/builtin_content.h"
 #include "show/show.h"
@@ -16,18 +17,10 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
       script_(keyboard, platform::parse_key_script(options.input_script).events) {
     if (!options.no_sound) sound = open_sound_or_warn(desktop, err);
     if (sound) vga.follow(sound->feed());
-    trace_.emplace(options.trace_file, show::Ports{vga, keyboard, dos, chip});
-    if (!options.png_dir.empty()) {
-        png_.emplace(options.png_dir, options.png_first, options.png_last);
-        vga.attach(*png_);
-    }
+    outputs_.emplace(options, show::Ports{vga, keyboard, dos, chip}, vga, chip,
+                     show_audio_files(options));
     // The chip renders each frame's samples at its retrace: into the files, and through the
     // resampler to the device, before the pacer reads how far the sound runs ahead.
-    vga.attach(chip);
-    const outputs::AudioFiles files = audio_files(options, "musicdisk", "THE MUSICDISK TEAM");
-    if (files.any()) {
-        audio_.emplace(files, chip);
-    }
     if (sound) device_path_.emplace(chip, sound->feed());
     // The script first: it lets a held key repeat, then the window's own keys come in.
     vga.attach(script_);
@@ -39,26 +32,16 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
 WindowRig::~WindowRig() = default;
 
 void WindowRig::finish() {
-    if (audio_) audio_->finish();
+    outputs_->finish();
 }
 
 show::Ports WindowRig::ports() {
-    return trace_->ports();
+    return outputs_->ports();
 }
 
-int run_show_on(WindowRig& rig) {
+show::RunEnd run_show_on(WindowRig& rig) {
     const auto show = std::make_unique<show::Show>(rig.ports(), show::builtin_show_content());
-    try {
-        try {
-            show::run_show(*show);
-        } catch (const desktop::WindowClosed&) {
-            show::quit_show(*show); // the show's own way out: chip silenced, text mode, sign-off
-        }
-    } catch (const platform::ProgramExit&) {
-        return 0;
-    } catch (const platform::FrameLimitReached&) {
-        return 3;
-    }
+    return show::run_to_exit(*show);
 }
 
 int run_show_window(const Options& options, std::FILE* err) {
@@ -66,13 +49,9 @@ int run_show_window(const Options& options, std::FILE* err) {
     if (!desktop) return 1;
     try {
         WindowRig rig(*desktop, options, stdout, err);
-        const int status = run_show_on(rig);
+        const show::RunEnd end = run_show_on(rig);
         rig.finish();
-        if (status == 3) {
-            std::fprintf(err, "musicdisk: stopped after %u frames (--frames)\n",
-                         options.frame_limit);
-        }
-        return status;
+        return exit_status(end, options, err);
     } catch (const desktop::NoDisplay& e) {
         std::fprintf(err, "musicdisk: cannot open a window (%s); try --headless\n",
                      e.reason.c_str());

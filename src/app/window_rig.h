@@ -5,16 +5,15 @@
 #pragma once
 
 #include "app/options.h"
+#include "app/run_outputs.h"
 #include "chip/chip_bus.h"
 #include "desktop/desktop.h"
-#include "outputs/audio_outputs.h"
-#include "outputs/png_frames.h"
-#include "outputs/run_trace.h"
 #include "platform/headless_dos.h"
 #include "platform/key_script.h"
 #include "platform/pc_keyboard.h"
 #include "realtime/device_sound_path.h"
 #include "realtime/realtime_vga.h"
+#include "show/show.h"
 #include "show/show_state.h"
 
 #include <cstdio>
@@ -49,17 +48,14 @@ class WindowRig {
 
   private:
     platform::KeyScript script_;
-    std::optional<outputs::RunTrace> trace_; // made in the constructor, once the ports exist
-    std::optional<outputs::PngFrames> png_;
-    std::optional<outputs::AudioOutputs> audio_; // completes the files before the chip goes
+    std::optional<RunOutputs> outputs_; // made once the sound device is open; before the chip goes
     std::optional<realtime::DeviceSoundPath>
         device_path_; // in front of the files' sink, goes first
 };
 
-// Runs the whole show on `rig`: 0 when the show ends (by its own quit, or by closing the window,
-// which ends through the show's quit_show: chip silenced, text mode, sign-off), 3 when the frame
-// limit stopped it.
-int run_show_on(WindowRig& rig);
+// Runs the whole show on `rig` to its end: the show's own quit, a close request (which ends
+// through the show's quit: chip silenced, text mode, sign-off), or the frame limit.
+show::RunEnd run_show_on(WindowRig& rig);
 
 // The show in a window with sound; returns the exit status (0 when the show ends, 1 when no window
 // can be opened or the mode is not built, 3 when --frames stopped it). Messages go to `err`, what

@@ -21,11 +21,17 @@ void ChipBus::opl_data(std::uint8_t value) {
     std::uint64_t clocks = bus_clocks(bus_time_us_);
     std::uint64_t at = frame_start_ + clocks / CLOCKS_PER_SAMPLE;
     int arrival = static_cast<int>(clocks % CLOCKS_PER_SAMPLE);
-    std::uint64_t now = std::max(rendered_, at);
-    if (now != at) arrival = 0; // pushed back behind samples already rendered
+    write_at_sample(at, selected_, value, arrival);
+}
+
+void ChipBus::write_at_sample(std::uint64_t sample, std::uint8_t reg, std::uint8_t value,
+                              int arrival) {
+    if (!present_ || finished_) return;
+    std::uint64_t now = std::max(rendered_, sample);
+    if (now != sample) arrival = 0; // pushed back behind samples already rendered
     render_until(now);
-    opl2_write(chip_, selected_, value, arrival);
-    if (registers_ != nullptr) registers_->register_written(now, selected_, value);
+    opl2_write(chip_, reg, value, arrival);
+    if (registers_ != nullptr) registers_->register_written(now, reg, value);
 }
 
 std::uint8_t ChipBus::opl_status() {

@@ -50,6 +50,12 @@ class ChipBus : public platform::OplPort, public platform::FrameObserver {
     void opl_data(std::uint8_t value) override;
     std::uint8_t opl_status() override;
 
+    // A write that reaches the chip at `sample` (at master clock `arrival` of its period), as a
+    // captured schedule has it, instead of at the bus time the port's reads have spent. A sample
+    // already rendered is taken as the next one.
+    void write_at_sample(std::uint64_t sample, std::uint8_t reg, std::uint8_t value,
+                         int arrival = DEFAULT_ARRIVAL);
+
     // Frame `frame` begins: renders the rest of the frame before it and sends what is rendered.
     void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
 

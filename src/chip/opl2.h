@@ -1,7 +1,10 @@
 // The emulated FM chip (a YM3812 with its nine melodic two-operator channels): register writes in,
 // samples at the chip's own rate (3,579,545 / 72 = 49,715.9 Hz) out. It knows no clock, file or
-// device; the timed bus in chip_bus.h decides when writes land. Rhythm mode and the timers are
-// not emulated.
+// device; the timed bus in chip_bus.h decides when writes arrive, and opl2_slot_timing.h when each
+// operator slot takes them.
+// Not emulated: rhythm mode (0xBD bits 0-5 are stored and have no effect), the two timers and
+// their status bits (0x02..0x04; the status port always reads OPL2_STATUS_IDLE), CSM speech mode
+// (0x08 bit 7) and the test register (0x01 bits other than 5).
 #pragma once
 
 #include "chip/opl2_registers.h"
@@ -101,7 +104,18 @@ inline constexpr std::uint32_t VIBRATO_PERIOD = 8 * 1024;
 // The value the status port reads on a present chip with its timers stopped.
 inline constexpr std::uint8_t OPL2_STATUS_IDLE = 0x06;
 
-// Power-on state: every register 0, every envelope silent, the counters at 0.
+// Where the free-running counters stand at the first output sample after a reset. The chip is
+// released from its hardware reset a few samples before it puts out its first sample, and the
+// reset does not clear the vibrato counter, so they have run a little already. Measured on the
+// reference recordings (every probe bit-exact with these values; one count either way and
+// attack_ar08, decay_sl_steps, chan_3_fm_fast (envelope), trem_1db (tremolo), vib_7cent and
+// vib_14cent (vibrato) lose hundreds to thousands of samples). The envelope clock is counted as
+// the last slots see it (see ENVELOPE_CLOCK_AHEAD in opl2_generate.cpp).
+inline constexpr std::uint32_t ENVELOPE_CLOCK_START = 9;
+inline constexpr std::uint32_t TREMOLO_START = 45;
+inline constexpr std::uint32_t VIBRATO_START = 109;
+
+// Power-on state: every register 0, every envelope silent, the counters at their start.
 void opl2_reset(Opl2& chip);
 // Writes one register, arriving at master clock `arrival` (0..71) of the period of the next sample
 // to be generated. Each slot takes it at its own turn (opl2_slot_timing.h); on channel 0 it is

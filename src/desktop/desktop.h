@@ -6,6 +6,7 @@
 
 #include "platform/frame_observer.h"
 #include "platform/pc_keyboard.h"
+#include "platform/run_end.h"
 #include "realtime/realtime_vga.h"
 #include "realtime/sound_device.h"
 
@@ -13,9 +14,6 @@
 #include <string>
 
 namespace md::desktop {
-
-// Thrown out of a retrace once the user has asked the window to close (or SIGINT arrived).
-struct WindowClosed {};
 
 // Thrown when no window can be opened (no display).
 struct NoDisplay {

@@ -124,7 +124,7 @@ void SdlWindow::display_mode_changed(bool graphics) {
 void SdlWindow::retrace_begins(std::uint32_t, const platform::VideoState& video) {
     pump_events();
     if (video.graphics_mode) present(video);
-    if (close_requested_) throw WindowClosed{};
+    if (close_requested_) throw platform::QuitRequested{};
 }
 
 void SdlWindow::pump_events() {

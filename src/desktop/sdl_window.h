@@ -3,7 +3,7 @@
 // smoothly filtered); F11 and Alt+Enter switch fullscreen. SDL's key events go to the PC keyboard
 // as make and break codes and queue entries; SDL's own key repeats are ignored, since the PC
 // keyboard repeats by itself. The window never calls into the show: a close request is thrown as
-// WindowClosed out of the retrace, for the front end to end the run through the show's quit.
+// QuitRequested out of the retrace, and the run ends through the show's quit.
 #pragma once
 
 #include "desktop/desktop.h"
@@ -33,7 +33,7 @@ class SdlWindow : public DesktopWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Takes the keys that came in, draws the frame; throws WindowClosed when asked to close.
+    // Takes the keys that came in, draws the frame; throws QuitRequested when asked to close.
     void retrace_begins(std::uint32_t frame, const platform::VideoState& video) override;
     void display_mode_changed(bool graphics) override;
 

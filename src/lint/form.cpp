@@ -91,21 +91,6 @@ std::string progression_name(const std::vector<int>& roots) {
     return out;
 }
 
-// Mean speed of the rows starting in [from, to).
-double ticks_per_row(const TuneRun& run, std::uint64_t from, std::uint64_t to) {
-    double ticks = 0, rows = 0;
-    for (const Tick& t : run.ticks) {
-        if (!t.row_tick || t.first_sample < from || t.first_sample >= to) continue;
-        ticks += t.speed;
-        ++rows;
-    }
-    return rows > 0 ? ticks / rows : 0;
-}
-
-double bpm(const TuneRun& run, double per_row) {
-    return per_row > 0 ? run.ticks_per_second * 60 / (per_row * LIMITS.beat_rows) : 0;
-}
-
 } // namespace
 
 void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, TuneReport& report) {
@@ -190,6 +175,16 @@ void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, T
     }
 }
 
+double tempo_bpm(const TuneRun& run, std::uint64_t from, std::uint64_t to) {
+    double ticks = 0, rows = 0;
+    for (const Tick& t : run.ticks) {
+        if (!t.row_tick || t.first_sample < from || t.first_sample >= to) continue;
+        ticks += t.speed;
+        ++rows;
+    }
+    return rows > 0 ? run.ticks_per_second * 60 / (ticks / rows * LIMITS.beat_rows) : 0;
+}
+
 void check_loop_join(const TuneRun& run, TuneReport& report) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return;
     const Tick& back = run.ticks[run.return_tick];
@@ -203,8 +198,8 @@ void check_loop_join(const TuneRun& run, TuneReport& report) {
     const double after =
         std::max(mean_loudness(run.mix_steps, r / step, (r + w) / step), ABSOLUTE_GATE_LUFS);
     const double change = after - before;
-    const double bpm_before = bpm(run, ticks_per_row(run, r - w, r));
-    const double bpm_after = bpm(run, ticks_per_row(run, r, r + w));
+    const double bpm_before = tempo_bpm(run, r - w, r);
+    const double bpm_after = tempo_bpm(run, r, r + w);
     int speed_before = 0;
     for (std::size_t i = run.return_tick; i-- > 0;)
         if (run.ticks[i].row_tick) {

@@ -85,13 +85,7 @@ TuneReport lint_tune(const music::CheckedModule& module, music::TickRatePair rat
     report.findings = merge_repeats(hard);
     for (const Finding& f : merge_repeats(soft)) report.findings.push_back(f);
 
-    report.facts.bpm = 0;
-    double ticks = 0, rows = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        ++ticks;
-        rows += run.ticks[i].row_tick;
-    }
-    if (rows > 0) report.facts.bpm = run.ticks_per_second * 60 / (ticks / rows * LIMITS.beat_rows);
+    report.facts.bpm = tempo_bpm(run, 0, pass_samples(run, end));
     auto patch = [&](int ch) {
         TuneFacts::Patch p;
         if (ch < 0 || roles.main_instrument[ch] == 0) return p;

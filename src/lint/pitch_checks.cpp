@@ -34,15 +34,14 @@ struct ChannelScan {
     int ch;
     std::size_t end;             // ticks looked at: the first pass
     std::vector<bool> sliding;   // rows of an active slide
-    std::vector<bool> accounted; // ticks already judged by the slide or arpeggio rule
+    std::vector<bool> accounted; // ticks of a hold already reported by the slide or arpeggio rule
     Findings findings;
 
     const ChannelTick& at(std::size_t i) const { return run.ticks[i].channels[ch]; }
 
     // Seconds channel ch is heard from tick `from` while it holds the pitch it has there, up to
-    // its next note. Marks those ticks as judged, so that the off-grid rule does not weigh the
-    // same held pitch again with its shorter limit.
-    double held_from(std::size_t from, std::size_t limit) {
+    // its next note, and the tick where that ends.
+    std::pair<double, std::size_t> held_from(std::size_t from, std::size_t limit) const {
         const float pitch = at(from).pitch_hz;
         double held = 0;
         std::size_t i = from;
@@ -51,8 +50,13 @@ struct ChannelScan {
             if (c.pitch_hz != pitch || (i > from && c.note_start)) break;
             if (audible(c) && c.key) held += tick_seconds(run.ticks[i]);
         }
-        for (std::size_t k = from; k < i; ++k) accounted[k] = true;
-        return held;
+        return {held, i};
+    }
+
+    // A reported hold is not weighed again by the off-grid rule.
+    void report_hold(std::size_t from, std::size_t to, Finding f) {
+        for (std::size_t k = from; k < to; ++k) accounted[k] = true;
+        findings.push_back(std::move(f));
     }
 
     void glide_ended(std::size_t start, std::size_t stop, int kind) {
@@ -69,7 +73,7 @@ struct ChannelScan {
         if (std::abs(off) <= LIMITS.pitch_cents) return;
         std::size_t stall = stop - 1;
         while (stall > start && at(stall - 1).pitch_hz == last.pitch_hz) --stall;
-        const double held = held_from(stall, run.ticks.size());
+        const auto [held, held_end] = held_from(stall, run.ticks.size());
         if (held <= LIMITS.held_seconds + LIMITS.time_slack_seconds) return;
         Finding f = finding_at(run, start, ch, "unfinished slide", Severity::hard);
         if (kind == TONE_PORTA) {
@@ -84,7 +88,7 @@ struct ChannelScan {
                               kind == PORTA_UP ? "up" : "down", off, note_name(target).c_str(),
                               held, LIMITS.pitch_cents, LIMITS.held_seconds);
         }
-        findings.push_back(f);
+        report_hold(stall, held_end, f);
     }
 
     void scan_glides() {
@@ -121,7 +125,7 @@ struct ChannelScan {
                 continue;
             if (!pitched_at(run, t, ch) || accounted[i]) continue;
             const ChannelTick& w = at(written);
-            const double held = held_from(i, end);
+            const auto [held, held_end] = held_from(i, end);
             if (held <= LIMITS.held_seconds + LIMITS.time_slack_seconds) continue;
             // The chord tone it stopped on, counted from the note the arpeggio is built on.
             std::size_t root = written;
@@ -132,7 +136,7 @@ struct ChannelScan {
                               w.parameter, note_name(at(i).pitch_hz).c_str(),
                               over == 0 ? "the root" : format("root +%d", over).c_str(), held,
                               LIMITS.held_seconds);
-            findings.push_back(f);
+            report_hold(i, held_end, f);
         }
     }
 

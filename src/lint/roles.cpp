@@ -16,9 +16,6 @@ bool has(std::string_view name, std::initializer_list<std::string_view> words) {
                        [&](std::string_view w) { return name.find(w) != std::string_view::npos; });
 }
 
-constexpr int FEEDBACK_NOISE = 6;
-constexpr int NOISE_MODULATOR_LEVEL = 12; // 9 dB or less under full modulation
-
 } // namespace
 
 Kind instrument_kind(const InstrumentInfo& instrument) {
@@ -28,12 +25,15 @@ Kind instrument_kind(const InstrumentInfo& instrument) {
     if (has(name, {"SNARE", "CLAP", "RIM", "BRUSH"})) return Kind::snare;
     if (has(name, {"HAT", "SHAKER", "RIDE"})) return Kind::hat;
     if (has(name, {"TOM", "CRASH", "CYMBAL", "DRUM", "PERC"})) return Kind::drum;
+    // Sound effects slide through pitches rather than play notes.
+    if (has(name, {"SWEEP", "RISER", "NOISE", "LASER", "FX"})) return Kind::drum;
     if (has(name, {"BASS", "SUB"})) return Kind::bass;
     if (has(name, {"LEAD"})) return Kind::lead;
     // Strong feedback on a loud modulator is noise (a hiss, a wash) whatever its name.
     const int feedback = (instrument.registers[10] >> 1) & 7;
     const int modulator_level = instrument.registers[1] & 63;
-    if (feedback >= FEEDBACK_NOISE && modulator_level <= NOISE_MODULATOR_LEVEL) return Kind::drum;
+    if (feedback >= LIMITS.noise_feedback && modulator_level <= LIMITS.noise_modulator_level)
+        return Kind::drum;
     return Kind::pitched;
 }
 

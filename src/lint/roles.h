@@ -10,10 +10,11 @@
 
 namespace md::lint {
 
+// drum: any other drum, and sound effects (sweeps, risers, zaps).
 enum class Kind { pitched, lead, bass, kick, snare, hat, drum };
 
 Kind instrument_kind(const InstrumentInfo& instrument);
-// Kick, snare, hat and other drums have no pitch to judge.
+// Kick, snare, hat, other drums and effects have no pitch to judge.
 bool is_pitched(Kind kind);
 
 struct Roles {

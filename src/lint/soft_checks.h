@@ -18,6 +18,8 @@ void check_lead_rests(const TuneRun& run, const Roles& roles, std::size_t end, T
 // through; and the join at the loop: level and tempo either side.
 void check_repetition(const TuneRun& run, const Roles& roles, std::size_t end, TuneReport& report);
 void check_loop_join(const TuneRun& run, TuneReport& report);
+// Beats a minute (beat_rows rows a beat) of the rows starting in chip samples [from, to).
+double tempo_bpm(const TuneRun& run, std::uint64_t from, std::uint64_t to);
 
 // The sound of the whole mix (level_checks.cpp): loudness, range, true peak, spectral balance.
 void check_levels(const TuneRun& run, std::size_t end, TuneReport& report);

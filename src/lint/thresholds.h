@@ -8,6 +8,10 @@ struct Thresholds {
     // A channel counts as heard when its solo render is within 24 dB of a full-level sine: below
     // that it sits under the mix of a few voices at ordinary levels and a listener loses it.
     double audible_db = -24;
+    // Feedback 6 or 7 on a modulator no more than 9 dB under full level (level 12) turns the tone
+    // into noise: such an instrument, whatever its name suggests, has no pitch to judge.
+    int noise_feedback = 6;
+    int noise_modulator_level = 12;
     // Which instrument a channel mostly plays, and so its role, counts every note above -60 dB:
     // a soft lead is still the lead, however much the mix covers it.
     double present_db = -60;
@@ -33,6 +37,9 @@ struct Thresholds {
     // The lead should sit within 3 dB of the loudest pitched channel: softer, it is covered; a lot
     // louder, the rest becomes a backing track.
     double lead_balance_db = 3;
+    // Balance is compared where both channels play: in 3 s windows where each is above -50 LUFS
+    // alone (quieter, it is a tail or a fade, not the part).
+    double balance_heard_lufs = -50;
     // The bass may be up to 3 dB louder than the lead (it carries less high energy per dB) but
     // not more, or it swamps the tune.
     double bass_over_lead_db = 3;

@@ -20,7 +20,6 @@ constexpr std::size_t LISTED_CLASHES = 12;
 // Balance is judged over 3 s windows every second in which both channels are heard.
 constexpr std::size_t WINDOW_STEPS = 30;
 constexpr std::size_t WINDOW_HOP_STEPS = 10;
-constexpr double HEARD_WINDOW_LUFS = -50;
 
 struct Clash {
     std::size_t start;
@@ -37,15 +36,15 @@ double channel_lufs(const TuneRun& run, int ch, std::size_t steps) {
     return integrated_loudness(run.solo_steps[ch], 0, steps);
 }
 
-// The window where channel a's loudness minus channel b's is furthest from `target` (larger
-// than it when `above`); both must be heard there. Returns its first step, or steps when none.
+// The window where channel a is loudest against channel b (when `above`; else where b is loudest
+// against a), among those where both play. Returns its first step, or `steps` when there is none.
 std::size_t worst_window(const TuneRun& run, int a, int b, std::size_t steps, bool above) {
     std::size_t best = steps;
     double worst = 0;
     for (std::size_t s = 0; s + WINDOW_STEPS <= steps; s += WINDOW_HOP_STEPS) {
         const double la = mean_loudness(run.solo_steps[a], s, s + WINDOW_STEPS);
         const double lb = mean_loudness(run.solo_steps[b], s, s + WINDOW_STEPS);
-        if (la < HEARD_WINDOW_LUFS || lb < HEARD_WINDOW_LUFS) continue;
+        if (la < LIMITS.balance_heard_lufs || lb < LIMITS.balance_heard_lufs) continue;
         const double d = above ? la - lb : lb - la;
         if (best == steps || d > worst) {
             worst = d;

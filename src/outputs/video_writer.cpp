@@ -136,6 +136,7 @@ AVCodecContext* open_encoder(const char* name, const char* shown, const std::str
                              AVDictionary** options) {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     if (codec == nullptr) {
+        av_dict_free(options);
         throw OutputError{output_failure(
             path, std::string("this FFmpeg has no ") + shown + " encoder (" + name +
                       "); extensions that work here: " + video_extensions_available())};

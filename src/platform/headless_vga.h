@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/frame_observer.h"
+#include "platform/run_end.h"
 #include "platform/vga_port.h"
 #include "platform/video_state.h"
 
@@ -12,12 +13,7 @@
 
 namespace md::platform {
 
-// Thrown at the start of the frame after the last one a run may have (the --frames safety net).
-struct FrameLimitReached {
-    std::uint32_t frames;
-};
-
-class HeadlessVga : public VgaPort {
+class HeadlessVga : public VgaPort, public FrameSource {
   public:
     // frame_limit: the number of frames the run may have; 0 means no limit.
     explicit HeadlessVga(std::uint32_t frame_limit = 0) : frame_limit_(frame_limit) {}
@@ -29,7 +25,7 @@ class HeadlessVga : public VgaPort {
     bool in_vertical_retrace() override;
     std::uint8_t* screen() override { return video_.screen.data(); }
 
-    void attach(FrameObserver& observer) { observers_.push_back(&observer); }
+    void attach(FrameObserver& observer) override { observers_.push_back(&observer); }
     const VideoState& video() const { return video_; }
     // Retraces begun so far (the number of the current or last frame).
     std::uint32_t frame() const { return frame_; }

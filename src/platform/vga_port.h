@@ -1,7 +1,8 @@
 // VgaPort: what the show does with the video adapter, and nothing more.
 // The show calls these from its single frame-loop thread; an implementation never calls back into
 // the show. Time lives in in_vertical_retrace: a headless one advances a virtual clock, a windowed
-// one sleeps until the next edge.
+// one sleeps until the next edge. A poll of in_vertical_retrace may throw to end the run (see
+// run_end.h): that is how a frame limit or a quit request reaches the show.
 #pragma once
 
 #include <cstddef>
@@ -35,5 +36,14 @@ class VgaPort {
     // The visible frame buffer: 64,000 bytes, pixel (x, y) at y * 320 + x. Only ever written.
     virtual std::uint8_t* screen() = 0;
 };
+
+// Returns once per display frame, at the end of a vertical retrace: called during a retrace it
+// returns when that retrace ends, called during the display period at the end of the next one.
+inline void wait_retrace(VgaPort& vga) {
+    while (!vga.in_vertical_retrace()) {
+    }
+    while (vga.in_vertical_retrace()) {
+    }
+}
 
 } // namespace md::platform

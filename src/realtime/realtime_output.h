@@ -22,6 +22,7 @@ class RealtimeOutput {
     RealtimeOutput& operator=(const RealtimeOutput&) = delete;
 
     platform::VgaPort& vga() { return vga_; }
+    platform::FrameSource& frames() { return vga_; }
     void attach(platform::FrameObserver& observer) { vga_.attach(observer); }
     // Retraces begun so far.
     std::uint32_t frame() const { return vga_.frame(); }

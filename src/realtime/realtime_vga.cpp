@@ -5,7 +5,7 @@
 // once, so a slow frame meets the retrace it overran and the schedule keeps its 70 Hz average.
 #include "realtime/realtime_vga.h"
 
-#include "platform/headless_vga.h"
+#include "platform/run_end.h"
 #include "realtime/sound_feed.h"
 
 #include <chrono>

@@ -41,7 +41,7 @@ class DisplayModeObserver {
 // The vertical sync of the 70 Hz mode: two lines of 31.47 kHz.
 inline constexpr std::int64_t RETRACE_NS = 63'555;
 
-class RealtimeVga : public platform::VgaPort {
+class RealtimeVga : public platform::VgaPort, public platform::FrameSource {
   public:
     // frame_limit: the number of frames the run may have (FrameLimitReached after it); 0: no limit.
     explicit RealtimeVga(FrameClock& clock, std::uint32_t frame_limit = 0)
@@ -54,7 +54,7 @@ class RealtimeVga : public platform::VgaPort {
     bool in_vertical_retrace() override;
     std::uint8_t* screen() override { return video_.screen.data(); }
 
-    void attach(platform::FrameObserver& observer) { observers_.push_back(&observer); }
+    void attach(platform::FrameObserver& observer) override { observers_.push_back(&observer); }
     void attach(DisplayModeObserver& observer) { mode_observers_.push_back(&observer); }
     // Paces the frames by what the device consumes; without it, by the clock alone.
     void follow(SoundFeed& feed) { feed_ = &feed; }

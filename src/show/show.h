@@ -72,4 +72,15 @@ void start_up(Show& show);
 // Silences the chip, back to text mode, prints the sign-off and ends the program.
 [[noreturn]] void quit_show(Show& show);
 
+// How a run of the show ended.
+enum class RunEnd {
+    Quit,       // by the show's own quit (its exit, or a quit request from outside)
+    FrameLimit, // the run had all the frames it may have
+};
+
+// Runs the show to its end: its own quit, a QuitRequested from a port or an observer turned into
+// that quit, or the frame limit. Anything else thrown out of the run (a failed output file, a
+// stop) passes on to the caller.
+RunEnd run_to_exit(Show& show);
+
 } // namespace md::show

@@ -30,12 +30,12 @@ Options headless(std::vector<std::string> args) {
 TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
     const std::string trace = test::temp_path("quit-trace.txt");
     std::FILE* out = std::tmpfile();
-    int status = -1;
+    show::RunEnd status{};
     {
         HeadlessRig rig(headless({"--trace", trace, "--input", "0:press:esc"}), out);
         status = run_show_headless(rig);
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, show::RunEnd::Quit);
     const std::string t = slurp(trace);
     // The quit path closes the trace: text mode, the sign-off, the exit, in that order.
     const auto mode03 = t.find("mode 03\n");
@@ -56,7 +56,7 @@ TEST(HeadlessRun, FrameLimitEndsWithStatus3AndWritesTheRequestedPngs) {
     const std::string dir = test::temp_path("png-frames");
     std::filesystem::remove_all(dir);
     HeadlessRig rig(headless({"--frames", "6", "--png", dir, "--png-range", "2-4"}), stdout);
-    EXPECT_EQ(run_show_headless(rig), 3);
+    EXPECT_EQ(run_show_headless(rig), show::RunEnd::FrameLimit);
     EXPECT_EQ(rig.vga.frame(), 6u);
     for (int f = 1; f <= 6; ++f) {
         char name[32];
@@ -94,13 +94,13 @@ TEST(HeadlessRun, AudioFilesAreCompleteAfterTheQuitPath) {
     const std::string wav44 = test::temp_path("quit44.wav");
     {
         HeadlessRig rig(headless({"--wav", wav, "--vgm", vgm, "--input", "70:press:esc"}), stdout);
-        EXPECT_EQ(run_show_headless(rig), 0);
+        EXPECT_EQ(run_show_headless(rig), show::RunEnd::Quit);
     }
     {
         HeadlessRig rig(
             headless({"--wav", wav44, "--sample-rate", "44100", "--input", "70:press:esc"}),
             stdout);
-        EXPECT_EQ(run_show_headless(rig), 0);
+        EXPECT_EQ(run_show_headless(rig), show::RunEnd::Quit);
     }
     const std::string w = slurp(wav);
     ASSERT_GT(w.size(), 44u);

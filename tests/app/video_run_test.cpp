@@ -188,7 +188,7 @@ TEST(VideoRun, AShortShowDecodesBackInSyncAndAsTheWindowDrawsIt) {
         {
             std::FILE* out = std::tmpfile();
             HeadlessRig rig(cl.options, out);
-            EXPECT_EQ(run_show_headless(rig), 3);
+            EXPECT_EQ(run_show_headless(rig), show::RunEnd::FrameLimit);
             rig.finish();
             std::fclose(out);
         }

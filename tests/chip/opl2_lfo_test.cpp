@@ -38,12 +38,16 @@ TEST(Opl2Vibrato, DepthAndRate) {
         chip::Opl2 chip = chip_with(v);
         chip::opl2_write(chip, 0xBD, deep ? 0x40 : 0x00);
         key(chip, v, true);
-        auto x = render(chip, 3 * 8192);
+        // The vibrato counter comes round to phase 0 this many samples after the reset.
+        const std::size_t start = chip::VIBRATO_PERIOD - chip::VIBRATO_START;
+        auto x = render(chip, start + 3 * 8192);
         // Pitch in cents against the plain note, per vibrato phase (1024 samples each).
         double plain = 0x3C0 * RATE / (1 << 16);
         std::vector<double> cents;
         for (std::size_t p = 0; p < 24; ++p)
-            cents.push_back(1200 * std::log2(frequency(x, 1024 * p + 8, 1024 * (p + 1)) / plain));
+            cents.push_back(
+                1200 *
+                std::log2(frequency(x, start + 1024 * p + 8, start + 1024 * (p + 1)) / plain));
         auto [lo, hi] = std::minmax_element(cents.begin(), cents.end());
         // 0x3C0 >> 7 = 7 F-number steps at the deep depth (12.6 cents), 3 at the shallow.
         EXPECT_NEAR(*hi, deep ? 12.6 : 5.4, 1.0);

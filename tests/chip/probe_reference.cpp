@@ -1,6 +1,10 @@
 // Probe log reading, rendering and the agreement measures for the reference probe tests.
 #include "probe_reference.h"
 
+#include "chip/trace_replay.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -93,24 +97,22 @@ std::string reference_folder() {
     return "";
 }
 
-ProbeLog read_probe_log(const std::string& path) {
-    ProbeLog log;
+std::vector<std::int16_t> replay_probe_log(const std::string& path) {
     std::ifstream in(path);
-    std::string line;
-    std::uint64_t frame_start = 0, k = 0;
-    while (std::getline(in, line)) {
-        unsigned frame = 0, reg = 0, value = 0;
-        if (std::sscanf(line.c_str(), "frame %u", &frame) == 1) {
-            frame_start = (static_cast<std::uint64_t>(frame) - 1) * 49716 / 70;
-            log.frames = frame;
-            k = 0;
-        } else if (std::sscanf(line.c_str(), "opl %x %x", &reg, &value) == 2) {
-            log.writes.push_back({frame_start + 2 * k, static_cast<std::uint8_t>(reg),
-                                  static_cast<std::uint8_t>(value)});
-            ++k;
+    EXPECT_TRUE(in) << "cannot read " << path;
+    chip::TraceParse parsed = chip::parse_trace(in);
+    EXPECT_EQ(parsed.error, "") << path;
+    struct Recorder : platform::SampleSink {
+        std::vector<std::int16_t> samples;
+        void write_samples(const std::int16_t* s, std::size_t n) override {
+            samples.insert(samples.end(), s, s + n);
         }
-    }
-    return log;
+    } recorder;
+    recorder.samples.reserve(chip::trace_samples(parsed.trace));
+    chip::ChipBus bus;
+    bus.attach_samples(&recorder);
+    chip::replay_reference(bus, parsed.trace);
+    return std::move(recorder.samples);
 }
 
 std::vector<std::int16_t> read_wav_samples(const std::string& path) {
@@ -133,33 +135,6 @@ std::vector<std::int16_t> read_wav_samples(const std::string& path) {
         pos += 8 + size + (size & 1);
     }
     return {};
-}
-
-chip::Opl2 reference_chip() {
-    chip::Opl2 chip;
-    chip::opl2_reset(chip);
-    chip.envelope_counter = PROBE_ENVELOPE_START;
-    chip.tremolo_counter = PROBE_TREMOLO_START;
-    chip.vibrato_counter = PROBE_VIBRATO_START;
-    return chip;
-}
-
-std::vector<std::int16_t> render_writes(chip::Opl2& chip, const std::vector<ProbeWrite>& writes,
-                                        std::size_t count) {
-    std::vector<std::int16_t> out(count);
-    std::size_t pos = 0, next_write = 0;
-    while (pos < count) {
-        while (next_write < writes.size() && writes[next_write].sample <= pos) {
-            chip::opl2_write(chip, writes[next_write].reg, writes[next_write].value);
-            ++next_write;
-        }
-        std::size_t until = next_write < writes.size()
-                                ? std::min<std::size_t>(count, writes[next_write].sample)
-                                : count;
-        chip::opl2_generate(chip, out.data() + pos, until - pos);
-        pos = until;
-    }
-    return out;
 }
 
 Agreement compare(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& ours,

@@ -76,14 +76,14 @@ TEST_F(SdlWindowTest, FullscreenKeysStayWithTheWindow) {
     EXPECT_EQ(keyboard.last_scan_code(), 0) << "neither make nor break codes";
 }
 
-TEST_F(SdlWindowTest, ACloseRequestEndsTheFrameWithWindowClosed) {
+TEST_F(SdlWindowTest, ACloseRequestEndsTheFrameWithAQuitRequest) {
     SdlWindow window(keyboard, false);
     platform::VideoState video;
     EXPECT_NO_THROW(window.retrace_begins(1, video));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_THROW(window.retrace_begins(2, video), WindowClosed);
+    EXPECT_THROW(window.retrace_begins(2, video), platform::QuitRequested);
     EXPECT_TRUE(window.close_requested());
 }
 

@@ -85,6 +85,14 @@ const Rows HUNG_FALL = {{0, {"C-4 01 ...."}},
                         {16, {"C-4 01 ...."}},
                         {24, {"--- .. 4000"}}};
 
+// A fall-off ended by a volume change and held a row (0.17 s): too short for an unfinished
+// slide, long enough to be heard off the scale.
+const Rows BRIEF_HANG = {{0, {"C-4 01 ...."}},
+                         {4, {"... .. 2003"}},
+                         {5, {"--- .. 4060"}},
+                         {6, {"C-4 01 ...."}},
+                         {24, {"--- .. 4000"}}};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneChannel,
     ::testing::Values(Case{"GlideWrittenOnce", STOPPED_GLIDE, "unfinished slide", 8},
@@ -95,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ArpeggioOnEveryRow", with_rows(LONE_ARPEGGIO, 1, 15, "... .. 0047"),
                            nullptr, 0},
                       Case{"ArpeggioEndedByAnEvent", ARPEGGIO_ENDED, "frozen arpeggio", 0},
-                      Case{"NoteAfterAFallOff", HUNG_FALL, "off-grid pitch", 5}),
+                      Case{"NoteAfterAFallOff", HUNG_FALL, "off-grid pitch", 5},
+                      Case{"FallOffHeldBriefly", BRIEF_HANG, "off-grid pitch", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HardFindings, NoteCarriedIntoTheLoop) {

@@ -18,13 +18,13 @@ TEST(BuiltinShow, RunsEveryPhaseAndSignsOffWithTheResourceLine) {
     ASSERT_EQ(parsed.error, "");
     std::FILE* out = std::tmpfile();
     std::uint32_t frames = 0;
-    int status = -1;
+    show::RunEnd status{};
     {
         app::HeadlessRig rig(parsed.options, out);
         status = app::run_show_headless(rig);
         frames = rig.vga.frame();
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, show::RunEnd::Quit);
     EXPECT_EQ(frames, 700u + 99 + 280);
     const std::string sign_off(reinterpret_cast<const char*>(res::SIGN_OFF));
     EXPECT_EQ(test::read_all(out), sign_off.substr(0, sign_off.find('$')));

@@ -64,7 +64,7 @@ class OneEscape : public ShowFlow {
 
 TEST_F(OneEscape, FrameCountsOfEveryPhaseAndTheSignOff) {
     const ShowRun& r = shared();
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.end, show::RunEnd::Quit);
     // 521 intro + 5 flash + 174 menu frames to the Escape + 99 exit frames + 280 end frames.
     EXPECT_EQ(r.frames.size(), 521u + 5 + 174 + 99 + 280);
     EXPECT_EQ(r.printed, sign_off_printed(content()));
@@ -259,7 +259,7 @@ TEST_F(OneEscape, EveryFrameRunsThePlayerClockOnce) {
 
 TEST_F(ShowFlow, EscapeHeldFromTheStartQuitsAfterTheFirstIntroFrame) {
     const ShowRun r = run("0:press:esc", {1});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.end, show::RunEnd::Quit);
     EXPECT_EQ(r.frames.size(), 1u);
     EXPECT_EQ(r.printed, sign_off_printed(content()));
     // The first frame uploaded step 0 (black) and the composed menu was presented, unseen.
@@ -275,7 +275,7 @@ TEST_F(ShowFlow, EscapeHeldInTheBannersStagesQuitsBeforeThatFramesBannerStep) {
     for (const Case c : {Case{100, false}, Case{300, true}}) {
         SCOPED_TRACE(c.frame);
         const ShowRun r = run(std::to_string(c.frame) + ":press:esc", {c.frame});
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.end, show::RunEnd::Quit);
         ASSERT_EQ(r.frames.size(), c.frame);
         EXPECT_EQ(r.printed, sign_off_printed(content()));
         // No banner step after the retrace: the Screen keeps the previous frame's copy and the
@@ -309,7 +309,7 @@ TEST_F(ShowFlow, KeysPressedDuringTheIntroAreHandledOnePerMenuFrameAfterTheFlash
 
 TEST_F(ShowFlow, EscapeTappedDuringTheIntroStartsTheExitInTheFirstMenuFrame) {
     const ShowRun r = run("100:tap:esc");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.end, show::RunEnd::Quit);
     EXPECT_EQ(r.frames.size(), 526u + 1 + 99 + 280);
     EXPECT_EQ(r.at(MENU_FIRST).state.collapse_offset, 0);
     EXPECT_EQ(r.at(MENU_FIRST + 1).state.collapse_offset, 320);
@@ -317,7 +317,7 @@ TEST_F(ShowFlow, EscapeTappedDuringTheIntroStartsTheExitInTheFirstMenuFrame) {
 
 TEST_F(ShowFlow, EscapeHeldThroughTheExitQuitsInTheSixteenthExitFrame) {
     const ShowRun r = run("700:press:esc");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.end, show::RunEnd::Quit);
     // Exit frames 1..15 have their retraces 701..715; the 16th quits before its retrace.
     EXPECT_EQ(r.frames.size(), 715u);
     EXPECT_EQ(r.at(715).state.collapse_offset, 320 * 15);
@@ -467,7 +467,7 @@ TEST_F(ShowFlow, EscapeHeldInTheEndPictureQuitsAfterThatFramesClock) {
     for (const std::uint32_t frame : {800u, 900u}) {
         SCOPED_TRACE(frame);
         const ShowRun r = run("700:tap:esc," + std::to_string(frame) + ":press:esc");
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.end, show::RunEnd::Quit);
         ASSERT_EQ(r.frames.size(), frame);
         EXPECT_EQ(r.printed, sign_off_printed(content()));
         const int step = std::min<int>(2 * (frame - 799), 256);

@@ -68,13 +68,7 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
         const auto show = std::make_unique<show::Show>(rig.ports(), views);
         Recorder recorder(*show, run, options.capture);
         rig.vga.attach(recorder);
-        try {
-            show::run_show(*show);
-        } catch (const platform::ProgramExit&) {
-            run.status = 0;
-        } catch (const platform::FrameLimitReached&) {
-            run.status = 3;
-        }
+        run.end = show::run_to_exit(*show);
         run.last = record_of(*show, rig.vga.video());
         run.last_screen = rig.vga.video().screen;
         run.end_picture = show->end_picture;

@@ -24,7 +24,7 @@ struct FrameRecord {
 };
 
 struct ShowRun {
-    int status = -1;                             // 0: the show ended through exit_program
+    show::RunEnd end = show::RunEnd::FrameLimit; // Quit: the show ended through exit_program
     std::vector<FrameRecord> frames;             // frames[f - 1]: what retrace f saw
     FrameRecord last{};                          // the state when the run had ended
     gfx::Image last_screen{};                    // the Screen when the run had ended

@@ -26,7 +26,7 @@ constexpr std::uint8_t KEY_ON_BIT = 0x20;
 constexpr std::uint8_t SILENT_LEVEL = 0x3F;
 
 struct StormRun {
-    int status = -1; // 0: ended through exit_program, 3: the frame limit stopped it
+    show::RunEnd end = show::RunEnd::FrameLimit; // Quit: ended through exit_program
     std::uint32_t frames = 0;
     std::string printed;
     bool graphics_mode = true;
@@ -66,13 +66,7 @@ StormRun run_storm(std::uint32_t seed, std::uint32_t escape_from) {
         ShowWatch watch(*show);
         rig.vga.attach(storm);
         rig.vga.attach(watch);
-        try {
-            show::run_show(*show);
-        } catch (const platform::ProgramExit&) {
-            run.status = 0;
-        } catch (const platform::FrameLimitReached&) {
-            run.status = 3;
-        }
+        run.end = show::run_to_exit(*show);
         run.frames = rig.vga.frame();
         run.graphics_mode = rig.vga.video().graphics_mode;
         run.chip_silent = chip_silent(rig.chip);
@@ -99,8 +93,8 @@ std::string joined(const std::vector<std::string>& lines) {
 // What every storm run must show at its end.
 void expect_clean_end(const StormRun& run, std::uint32_t escape_from) {
     EXPECT_TRUE(run.faults.empty()) << joined(run.faults);
-    EXPECT_EQ(run.status, 0) << "the show did not end through the sign-off in " << run.frames
-                             << " frames";
+    EXPECT_EQ(run.end, show::RunEnd::Quit)
+        << "the show did not end through the sign-off in " << run.frames << " frames";
     EXPECT_EQ(run.printed, sign_off());
     EXPECT_FALSE(run.graphics_mode) << "text mode is set before the sign-off";
     EXPECT_TRUE(run.chip_silent) << "the chip is silenced on the way out";

@@ -108,6 +108,17 @@ test('the first frame waits for the start; then 70 frames a second with sound', 
     assert.ok(Math.abs(played - b.rate) <= b.rate * 0.02, `${played.toFixed(0)} samples a second`);
     assert.ok(b.rms > 0.01, `the menu is not silent (RMS ${b.rms})`);
     assert.ok(b.missing < b.rate * 0.05, `${b.missing} samples missed the audio clock`);
+    // The canvas shows the frame being heard: the program runs about 100 ms (7 frames) ahead.
+    const behind = await page.evaluate(() => window.musicdiskTest.frame - window.musicdiskTest.shownFrame);
+    assert.ok(behind >= 4 && behind <= 16, `the canvas is ${behind} frames behind the program`);
+    const lit = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 30) ++n;
+        return n / (d.length / 4);
+    });
+    assert.ok(lit > 0.5, `the menu is on the canvas (${(lit * 100).toFixed(0)}% of it lit)`);
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -2,20 +2,23 @@
 // to notation, draws piano rolls, lints tunes by ear and writes the generated source of the
 // built-in tunes. All file handling lives here; the library does no I/O.
 #include "bundle_source.h"
-#include "compile.h"
 #include "lint/lint.h"
 #include "lint/set_checks.h"
-#include "lint_input.h"
-#include "module_read.h"
-#include "module_write.h"
 #include "music/module_check.h"
-#include "notation_write.h"
+#include "notation/compile.h"
+#include "notation/module_read.h"
+#include "notation/module_write.h"
+#include "notation/notation_write.h"
+#include "notation/tempo_mark.h"
+#include "notation/tune.h"
 #include "piano_roll.h"
 #include "play_order.h"
 #include "png_write.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,10 +35,36 @@ const char* USAGE = "usage: tunec compile SOURCE.tune -o MODULE [--tempo N]\n"
                     "       tunec lint [--set] [--tempo N] SOURCE.tune|MODULE ...\n"
                     "       tunec bundle -o OUT.cpp [--modules DIR] NUMBER:TEMPO:SOURCE.tune ...\n";
 
+// The most tunec reads of one input, source or module. The largest tune is about 100 KB and the
+// largest valid module about 120 KB, so anything near this is not a tune: it is refused rather
+// than read whole (a device such as /dev/zero never ends).
+constexpr std::size_t MAX_INPUT_BYTES = 16u << 20;
+
+// The whole file, or nullopt with the reason printed as "path: error: ...".
 std::optional<std::string> read_file(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::cerr << path << ": error: cannot read: it is a directory\n";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in) {
+        std::cerr << path << ": error: cannot read: " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    std::string data(MAX_INPUT_BYTES + 1, '\0');
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    if (in.bad()) {
+        std::cerr << path << ": error: cannot read: " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (data.size() > MAX_INPUT_BYTES) {
+        std::cerr << path << ": error: larger than " << (MAX_INPUT_BYTES >> 20)
+                  << " MiB, too large for a tune or a module\n";
+        return std::nullopt;
+    }
+    return data;
 }
 
 bool write_file(const std::string& path, std::string_view data) {
@@ -59,10 +88,7 @@ void print(const Diagnostics& list, const char* kind) {
 std::optional<std::vector<std::uint8_t>> compile_file(const std::string& path,
                                                       std::optional<int> tempo) {
     auto text = read_file(path);
-    if (!text) {
-        std::cerr << path << ": error: cannot read\n";
-        return std::nullopt;
-    }
+    if (!text) return std::nullopt;
     CompileResult r = compile_notation(*text, path, tempo);
     print(r.warnings, "warning");
     print(r.errors, "error");
@@ -88,7 +114,13 @@ Args parse_args(int argc, char** argv) {
         } else if (s == "--modules" && has_value) {
             a.modules_dir = argv[++i];
         } else if (s == "--tempo" && has_value) {
-            a.tempo = std::atoi(argv[++i]);
+            a.tempo = parse_tick_rate(argv[++i]);
+            if (!a.tempo) {
+                std::cerr << "tunec: error: --tempo '" << escape_for_terminal(argv[i])
+                          << "' is not a tick rate " << TEMPO_THRESHOLD << ".." << MAX_PARAMETER
+                          << " (a tempo mark's parameter, 35, 47 or 70 for the menu's tunes)\n";
+                a.ok = false;
+            }
         } else if (s == "--set") {
             a.set = true;
         } else if (!s.empty() && s[0] == '-') {
@@ -109,10 +141,7 @@ int run_compile(const Args& a) {
 // A tune from a notation source (a name ending in .tune) or from a module.
 std::optional<Tune> load_tune(const std::string& path) {
     auto data = read_file(path);
-    if (!data) {
-        std::cerr << path << ": error: cannot read\n";
-        return std::nullopt;
-    }
+    if (!data) return std::nullopt;
     if (path.ends_with(".tune")) {
         CompileResult r = compile_notation(*data, path);
         print(r.warnings, "warning");

@@ -43,8 +43,13 @@ int semitone(const Cell& c) {
     return c.octave * 12 + c.note - 1;
 }
 
+// Notes 13..15 name no pitch and play as no note: they get no bar.
+bool pitched(const Cell& c) {
+    return !c.empty && c.note >= 1 && c.note <= 12;
+}
+
 bool starts_note(const Cell& c) {
-    return !c.empty && c.note != 0 && c.effect != 8;
+    return pitched(c) && c.effect != 8;
 }
 
 // The channel volume after an event's volume effect: set (4), or slid by effect 9 (sub-commands
@@ -74,7 +79,7 @@ RgbImage render_piano_roll(const Tune& tune, const PianoRollLayout& layout) {
         low[ch] = 1000, high[ch] = -1;
         for (const PlayedRow& r : play.rows) {
             const Cell& c = tune.patterns[r.pattern].channels[ch][r.row];
-            if (c.empty || c.note == 0) continue;
+            if (!pitched(c)) continue;
             low[ch] = std::min(low[ch], semitone(c));
             high[ch] = std::max(high[ch], semitone(c));
         }

@@ -10,8 +10,13 @@ Module.page = (() => {
     source.width = 320;
     source.height = 200;
     const sourceContext = source.getContext('2d');
-    const image = sourceContext.createImageData(320, 200);
     const screenContext = screen.getContext('2d', { alpha: false });
+    // The frames wait here until their sound is heard: the program runs about 100 ms ahead of the
+    // audio output, and each frame goes on the canvas when the audio clock reaches its sound.
+    const held = Array.from({ length: 16 }, () => ({
+        image: sourceContext.createImageData(320, 200), frame: 0, soundAt: 0 }));
+    let newest = 0; // the newest frame held
+    let shown = 0; // the frame on the canvas
     let paintPending = false;
 
     // Made now for its sample rate, held until the start gesture (a browser that lets pages play
@@ -90,15 +95,42 @@ Module.page = (() => {
         screen.height = 200 * n;
         screen.style.width = `${320 * n}px`;
         screen.style.height = `${240 * n}px`;
-        paint();
+        draw();
     }
 
-    // Once a display refresh at most: the latest frame in, one putImageData, one enlargement.
-    function paint() {
-        paintPending = false;
-        sourceContext.putImageData(image, 0, 0);
+    function draw() {
         screenContext.imageSmoothingEnabled = false;
         screenContext.drawImage(source, 0, 0, screen.width, screen.height);
+    }
+
+    // The stream time being heard now.
+    function heard() {
+        if (origin < 0) return -Infinity;
+        return audio.currentTime - origin - (audio.outputLatency || audio.baseLatency || 0);
+    }
+
+    // Once a display refresh at most: the newest frame whose sound has begun (the first one at
+    // once), one putImageData, one enlargement; again next refresh while later frames wait.
+    function paint() {
+        paintPending = false;
+        const now = heard();
+        let pick = null;
+        for (const h of held) {
+            if (h.frame > shown && (h.soundAt <= now || h.frame === 1) &&
+                (!pick || h.frame > pick.frame)) pick = h;
+        }
+        if (pick) {
+            sourceContext.putImageData(pick.image, 0, 0);
+            draw();
+            shown = pick.frame;
+        }
+        if (newest > shown && phase !== 'ended') schedulePaint();
+    }
+
+    function schedulePaint() {
+        if (paintPending) return;
+        paintPending = true;
+        requestAnimationFrame(paint);
     }
 
     function fullscreen() {
@@ -145,6 +177,8 @@ Module.page = (() => {
     window.musicdiskTest = Object.freeze({
         get phase() { return phase; },
         get frame() { return stats.frame; },
+        // The frame on the canvas: the one whose sound is being heard.
+        get shownFrame() { return shown; },
         get hash() { return stats.hash; },
         // The hash of frame n while it is among the latest 65,536 frames, else undefined.
         hashOf(n) { return n > 0 && n <= stats.frame && stats.frame - n < hashes.length ?
@@ -176,11 +210,13 @@ Module.page = (() => {
             else send(samples, position);
         },
         present(frame, hash, rgba) {
-            image.data.set(rgba);
-            if (!paintPending) {
-                paintPending = true;
-                requestAnimationFrame(paint);
-            }
+            // Frame N's sound begins a frame after the sound handed over so far (that of N - 2).
+            const h = held[frame % held.length];
+            h.image.data.set(rgba);
+            h.frame = frame;
+            h.soundAt = stats.posted / audio.sampleRate + 1 / 70;
+            newest = frame;
+            schedulePaint();
             hash >>>= 0; // the program hands it over as a signed 32-bit value
             hashes[frame % hashes.length] = hash;
             stats.frame = frame;
