@@ -26,6 +26,7 @@
 namespace md::app {
 
 int run_tune_command(const Options& o, std::FILE* err) {
+<<<<<<< HEAD
     std::string error;
     std::optional<ModuleSource> src = load_module_source(o.module, error);
     if (!src) {
@@ -40,6 +41,10 @@ int run_tune_command(const Options& o, std::FILE* err) {
                      music::ROWS_PER_PATTERN - 1);
         return 2;
     }
+=======
+    const std::optional<ModuleSource> src = load_command_module(o, err);
+    if (!src) return 1;
+>>>>>>> main
     // On the virtual clock (--headless), or in real time through the sound device.
     chip::ChipBus chip(!o.no_chip);
     chip.set_heard_channels(o.heard_channels);
@@ -57,9 +62,13 @@ int run_tune_command(const Options& o, std::FILE* err) {
     if (o.seconds)
         frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
+<<<<<<< HEAD
     const std::optional<music::TickRatePair> rate_option =
         o.rate ? std::optional(music::TickRatePair{o.rate->first, o.rate->second}) : std::nullopt;
     const music::TickRatePair rate = rate_option.value_or(src->rate);
+=======
+    const music::TickRatePair rate = chosen_rate(o, *src);
+>>>>>>> main
     const music::ModuleFacts facts = music::module_facts(src->module, rate);
     // A tune alone has no keyboard or DOS services: these stand in, untouched, in the trace's
     // ports.
