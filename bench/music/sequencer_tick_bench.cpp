@@ -55,7 +55,7 @@ void run_ticks(benchmark::State& state, int speed) {
         state.SkipWithError("the busy module does not validate");
         return;
     }
-    md::music::start_tune(player, *block);
+    md::music::start_tune(player, *block, md::music::TickRatePair{2, 2});
     for (auto _ : state) {
         md::music::sequencer_tick(player, *block);
         benchmark::DoNotOptimize(block->state);

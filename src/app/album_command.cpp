@@ -145,10 +145,7 @@ void render_track(const Track& t, const Options& o, const std::string& path,
     auto player = std::make_unique<music::Player>(&chip);
     auto block = std::make_unique<music::TuneBlock>();
     music::bind_tune(*block, t.source.module);
-    player->active_rate_pair = t.source.rate;
-    player->tick_countdown = t.source.rate.a;
-    player->rate_toggle = 0;
-    music::start_tune(*player, *block);
+    music::start_tune(*player, *block, t.source.rate);
     const platform::VideoState no_picture{};
     for (std::uint64_t f = 1; f <= t.frames; ++f) {
         chip.retrace_begins(static_cast<std::uint32_t>(f), no_picture);

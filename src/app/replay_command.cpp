@@ -6,8 +6,9 @@
 #include "music/voice_driver.h"
 #include "outputs/audio_outputs.h"
 #include "outputs/output_error.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 #include "realtime/realtime_output.h"
-#include "show/program_frame.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,7 +30,7 @@ void play_in_real_time(chip::ChipBus& chip, realtime::RealtimeOutput& output,
     const StopRequest stop;
     std::size_t next = 0;
     while (!stop.requested()) {
-        show::wait_retrace(output.vga());
+        platform::wait_retrace(output.vga());
         const std::uint32_t frame = output.frame();
         if (frame > trace.last_frame) break;
         if (next < trace.frames.size() && trace.frames[next].number == frame)

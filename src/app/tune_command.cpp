@@ -10,9 +10,10 @@
 #include "music/player_start.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
+#include "platform/keyboard_port.h"
 #include "platform/pc_keyboard.h"
+#include "platform/vga_port.h"
 #include "realtime/realtime_output.h"
-#include "show/program_frame.h"
 
 #include <cmath>
 #include <optional>
@@ -60,10 +61,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     music::Player player{&ports.opl};
     music::TuneBlock block;
     music::bind_tune(block, src->module);
-    player.active_rate_pair = rate;
-    player.tick_countdown = rate.a;
-    player.rate_toggle = 0;
-    music::start_tune(player, block);
+    music::start_tune(player, block, rate);
 
     // The VGM loops from the frame whose tick first plays the position the song comes back to
     // until the frame whose tick plays it again, when the run gets as far as the return; the file
@@ -73,7 +71,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
 
     const StopRequest stop;
     for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
-        show::wait_retrace(ports.vga);
+        platform::wait_retrace(ports.vga);
         const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
         if (audio && loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
         if (audio && loops && f + 1 == loop.return_frame) audio->mark_loop_end_at_frame(frame);

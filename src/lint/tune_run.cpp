@@ -237,10 +237,7 @@ TuneRun run_tune(const music::CheckedModule& module, music::TickRatePair rate,
     music::Player player{&bus};
     auto block = std::make_unique<music::TuneBlock>();
     music::bind_tune(*block, module);
-    player.active_rate_pair = rate;
-    player.tick_countdown = rate.a;
-    player.rate_toggle = 0;
-    music::start_tune(player, *block);
+    music::start_tune(player, *block, rate);
     run.patterns = decode_patterns(m, block->state);
     const std::vector<PatternCells>& cells = run.patterns;
     const music::PlayerState& s = block->state;

@@ -50,7 +50,7 @@ SongLoop song_loop(const CheckedModule& module, TickRatePair rate) {
     Player player{&chip};
     auto block = std::make_unique<TuneBlock>();
     bind_tune(*block, module);
-    start_tune(player, *block);
+    rewind_tune(player, *block);
     const PlayerState& s = block->state;
     std::vector<std::uint64_t> first_tick(ORDER_SLOTS * ROWS_PER_PATTERN, 0);
     // Every row tick plays one of at most 128 x 64 positions, so this ends within 8193 rows.
@@ -74,7 +74,7 @@ ModuleFacts module_facts(const CheckedModule& module, TickRatePair rate) {
     SilentChip chip;
     Player player{&chip};
     bind_tune(*block, module);
-    player_start(player, *block);
+    rewind_tune(player, *block);
 
     // Every entry of every track a played pattern names.
     std::bitset<TRACK_TABLE_SIZE> seen;

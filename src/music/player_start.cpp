@@ -1,4 +1,4 @@
-// bind_tune, player_start, start_tune and load_order_tracks.
+// bind_tune, rewind_tune, start_tune, switch_to_tune and load_order_tracks.
 #include "music/player_start.h"
 
 #include "music/voice_driver.h"
@@ -21,7 +21,7 @@ ModuleCheck bind_tune(TuneBlock& block, std::span<const std::uint8_t> bytes) {
     return check;
 }
 
-void player_start(Player& player, TuneBlock& block) {
+void rewind_tune(Player& player, TuneBlock& block) {
     opl_reset(player);
     PlayerState& s = block.state;
     s = PlayerState{};
@@ -41,9 +41,18 @@ void player_start(Player& player, TuneBlock& block) {
     s.speed = DEFAULT_SPEED;
 }
 
-void start_tune(Player& player, TuneBlock& block) {
+void start_tune(Player& player, TuneBlock& block, TickRatePair rate) {
+    player.active_rate_pair = rate;
+    player.tick_countdown = rate.a;
+    player.rate_toggle = 0;
     player.current_tune = &block;
-    player_start(player, block);
+    rewind_tune(player, block);
+}
+
+void switch_to_tune(Player& player, TuneBlock& block, TickRatePair rate) {
+    player.active_rate_pair = rate;
+    player.current_tune = &block;
+    rewind_tune(player, block);
 }
 
 void load_order_tracks(TuneBlock& block) {

@@ -70,7 +70,7 @@ struct Player {
     PendingJump pending_jump{};    // a jump found during the current row tick
     std::uint8_t depth_shadow{};   // register 0xBD as effect 9 last wrote it
     LevelMeters level_meters{};    // set on note starts, decayed by the clock
-    std::uint8_t player_enabled{}; // 1 once the chip has answered the presence probe
+    bool player_enabled = false;   // once the chip has answered the presence probe
     std::uint8_t tick_countdown{}; // frames until the next tick; 0 stands for 256
     std::uint8_t rate_toggle{};    // which byte of the pair reloads the countdown next
     TickRatePair active_rate_pair{};

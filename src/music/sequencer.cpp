@@ -61,7 +61,7 @@ bool is_note_start(const Event& e) {
 }
 
 void sequencer_tick(Player& player, TuneBlock& block) {
-    if (player.player_enabled == 0 || block.module.bytes.empty()) return;
+    if (!player.player_enabled || block.module.bytes.empty()) return;
     PlayerState& s = block.state;
     const std::uint8_t left = static_cast<std::uint8_t>(s.ticks_left - 1);
     if (left != 0) {

@@ -31,7 +31,7 @@ void opl_reset(Player& player) {
     port.opl_select(2); // timer-1 count: the probe write, with no settling reads
     port.opl_data(1);
     if (port.opl_status() & PROBE_ABSENT_BIT) return;
-    player.player_enabled = 1;
+    player.player_enabled = true;
     for (int r = 1; r <= 255; ++r)
         opl_write(port, static_cast<std::uint8_t>(r), r >= 0x40 && r <= 0x5F ? 0x3F : 0);
     opl_write(port, 1, 0x20); // waveform-select enable

@@ -26,7 +26,7 @@ inline constexpr std::array<std::uint8_t, 64> VOLUME_CURVE = {
 
 // Select, 6 status reads, data, 22 status reads.
 void opl_write(platform::OplPort& port, std::uint8_t reg, std::uint8_t value);
-// Presence probe; when the chip answers, player_enabled = 1 and every register 1..255 is set to
+// Presence probe; when the chip answers, player_enabled is set and every register 1..255 is set to
 // its silent value, then register 1 to 0x20. With no chip nothing more is written.
 void opl_reset(Player& player);
 

@@ -32,4 +32,9 @@ class KeyboardPort {
     virtual KeyRead read_key() = 0;
 };
 
+// True while the keyboard's last scan code is Escape's make code (Escape held).
+inline bool escape_held(KeyboardPort& keyboard) {
+    return keyboard.last_scan_code() == SCAN_ESCAPE;
+}
+
 } // namespace md::platform

@@ -37,4 +37,13 @@ class VgaPort {
     virtual std::uint8_t* screen() = 0;
 };
 
+// Returns once per display frame, at the end of a vertical retrace: called during a retrace it
+// returns when that retrace ends, called during the display period at the end of the next one.
+inline void wait_retrace(VgaPort& vga) {
+    while (!vga.in_vertical_retrace()) {
+    }
+    while (vga.in_vertical_retrace()) {
+    }
+}
+
 } // namespace md::platform

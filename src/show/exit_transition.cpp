@@ -3,7 +3,8 @@
 
 #include "gfx/fixed_point.h"
 #include "music/player_clock.h"
-#include "show/program_frame.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 
 #include <cstring>
 
@@ -68,9 +69,9 @@ void run_end_picture(Show& show) {
                               show.content.white_palette.data() + FADE_START,
                               show.palettes.end_palette.data() + FADE_START);
         }
-        wait_retrace(vga);
+        platform::wait_retrace(vga);
         music::player_clock_frame(show.player);
-        if (escape_held(show.ports.keyboard)) quit_show(show);
+        if (platform::escape_held(show.ports.keyboard)) quit_show(show);
     }
     quit_show(show);
 }

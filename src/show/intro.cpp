@@ -3,7 +3,8 @@
 
 #include "gfx/fixed_point.h"
 #include "music/player_clock.h"
-#include "show/program_frame.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 
 namespace md::show {
 
@@ -16,7 +17,7 @@ constexpr std::uint16_t FOREGROUND_STEP = 4; // 0, 4, ..., 252
 constexpr std::uint16_t BACKGROUND_STEP = 2; // 2, 4, ..., 254
 
 void escape_test(Show& show) {
-    if (escape_held(show.ports.keyboard)) quit_show(show);
+    if (platform::escape_held(show.ports.keyboard)) quit_show(show);
 }
 
 } // namespace
@@ -31,19 +32,19 @@ void run_intro(Show& show) {
         gfx::fade_palette(vga, FOREGROUND_FIRST_ENTRY, FOREGROUND_BYTES, step,
                           start + FOREGROUND_START, menu + FOREGROUND_START);
         music::player_clock_frame(show.player);
-        wait_retrace(vga);
+        platform::wait_retrace(vga);
         escape_test(show);
     }
     for (int frame = 0; frame < INTRO_BACKGROUND_FRAMES; ++frame) {
         show.state.intro_fade_step += BACKGROUND_STEP;
         gfx::fade_palette(vga, 0, gfx::COLOUR_SET_BYTES, show.state.intro_fade_step, start, menu);
         music::player_clock_frame(show.player);
-        wait_retrace(vga);
+        platform::wait_retrace(vga);
         escape_test(show);
         drop_banner_step(show);
     }
     for (int frame = 0; frame < INTRO_SETTLE_FRAMES; ++frame) {
-        wait_retrace(vga);
+        platform::wait_retrace(vga);
         music::player_clock_frame(show.player);
         escape_test(show);
         drop_banner_step(show);

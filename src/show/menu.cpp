@@ -4,8 +4,9 @@
 #include "gfx/level_bars.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 #include "show/exit_transition.h"
-#include "show/program_frame.h"
 
 namespace md::show {
 
@@ -18,11 +19,11 @@ bool menu_frame(Show& show) {
     platform::VgaPort& vga = show.ports.vga;
     if (s.quit_requested) return false;
     gfx::glow_fade_step(show.palettes, vga);
-    if (s.collapse_offset >= ESCAPE_POLL_OFFSET && escape_held(show.ports.keyboard))
+    if (s.collapse_offset >= ESCAPE_POLL_OFFSET && platform::escape_held(show.ports.keyboard))
         quit_show(show);
     gfx::cycle_colours_step(show.cycle, vga, show.palettes.menu_palette, s.exit_fade_step,
                             show.content.cycle_colours);
-    wait_retrace(vga);
+    platform::wait_retrace(vga);
     if (s.collapse_offset == 0) {
         gfx::present_frame(vga, show.back_buffer);
     } else {
@@ -63,8 +64,8 @@ void switch_tune(Show& show) {
     if (s.selected_tune == s.playing_tune) return;
     gfx::write_all_white(show.ports.vga);
     s.playing_tune = s.selected_tune;
-    show.player.active_rate_pair = show.content.tick_rate_pairs[s.selected_tune];
-    music::start_tune(show.player, show.tunes[s.selected_tune]); // also makes it the current tune
+    music::switch_to_tune(show.player, show.tunes[s.selected_tune],
+                          show.content.tick_rate_pairs[s.selected_tune]);
     gfx::white_flash(show.palettes, show.ports.vga, show.frame_step);
 }
 

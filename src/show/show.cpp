@@ -3,19 +3,20 @@
 
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "platform/keyboard_port.h"
 #include "platform/run_end.h"
+#include "platform/vga_port.h"
 #include "show/composition.h"
 #include "show/exit_transition.h"
 #include "show/intro.h"
 #include "show/menu.h"
-#include "show/program_frame.h"
 
 #include <algorithm>
 
 namespace md::show {
 
 void ShowFrame::frame() {
-    wait_retrace(show_.ports.vga);
+    platform::wait_retrace(show_.ports.vga);
     music::player_clock_frame(show_.player);
 }
 
@@ -50,9 +51,7 @@ void start_up(Show& show) {
     gfx::init_rising_objects(show.rising, show.content.random_x);
     compose_menu_picture(show);
     show.back_buffer = show.menu_picture;
-    show.player.active_rate_pair = show.content.tick_rate_pairs[0];
-    show.player.tick_countdown = show.player.active_rate_pair.a;
-    music::start_tune(show.player, show.tunes[0]);
+    music::start_tune(show.player, show.tunes[0], show.content.tick_rate_pairs[0]);
     gfx::present_frame(vga, show.back_buffer);
 }
 

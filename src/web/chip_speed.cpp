@@ -31,9 +31,7 @@ double measure_chip_speed(int tune, double seconds) {
     music::Player player{bus.get()};
     music::TuneBlock block;
     music::bind_tune(block, content.tune_modules[tune]);
-    player.active_rate_pair = content.tick_rate_pairs[tune];
-    player.tick_countdown = player.active_rate_pair.a;
-    music::start_tune(player, block);
+    music::start_tune(player, block, content.tick_rate_pairs[tune]);
     const auto frames = static_cast<std::uint32_t>(seconds * platform::FRAMES_PER_SECOND);
     const double start_ms = emscripten_get_now();
     for (std::uint32_t f = 1; f <= frames; ++f) {

@@ -72,10 +72,7 @@ int main() {
         std::move(script.events), std::move(hundredths), md::web::page_audio_rate());
     const auto show =
         std::make_unique<md::show::Show>(rig->ports(), md::show::builtin_show_content());
-    try {
-        md::show::run_show(*show);
-    } catch (const md::platform::ProgramExit&) {
-    }
+    md::show::run_to_exit(*show); // the page has no frame limit: the show ends by its quit
     md::web::page_show_ended(!rig->vga.video().graphics_mode, nullptr);
     return 0;
 }

@@ -86,9 +86,7 @@ bool fuzz_one_module(std::span<const std::uint8_t> bytes) {
     music::Player player{&chip};
     auto block = std::make_unique<music::TuneBlock>();
     if (!music::bind_tune(*block, bytes).ok) broken("bind refused a valid module");
-    player.active_rate_pair = {1, 1};
-    player.tick_countdown = 1;
-    music::start_tune(player, *block);
+    music::start_tune(player, *block, {1, 1});
     for (int frame = 0; frame < FUZZ_FRAMES; ++frame) {
         music::player_clock_frame(player);
         check_invariants(player, *block);

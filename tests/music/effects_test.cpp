@@ -276,7 +276,7 @@ TEST(DepthBits, EffectNineSetsAndClearsEachBitAndKeepsThemAcrossARestart) {
         EXPECT_EQ(f.player.depth_shadow, s.register_bd);
     }
     // A restart resets the register but not the shadow: the next depth command writes both bits.
-    start_tune(f.player, f.block);
+    start_tune(f.player, f.block, f.player.active_rate_pair);
     EXPECT_EQ(f.chip.registers[0xBD], 0);
     EXPECT_EQ(f.player.depth_shadow, 0x40);
     f.state().current_event.parameter = 1;

@@ -60,11 +60,36 @@ TEST(PlayerStart, RestartGivesTheSameStateAndKeepsPlayerWideValues) {
     f.player.depth_shadow = 0xC0;
     const LevelMeters meters = f.player.level_meters;
     EXPECT_NE(meters, LevelMeters{});
-    start_tune(f.player, f.block);
+    start_tune(f.player, f.block, f.player.active_rate_pair);
     EXPECT_EQ(f.state(), fresh);
     EXPECT_EQ(f.player.depth_shadow, 0xC0);
     EXPECT_EQ(f.player.level_meters, meters);
     EXPECT_EQ(f.player.current_tune, &f.block);
+}
+
+TEST(StartTune, PacesFromAFreshCountdownWhileASwitchKeepsTheOneUnderWay) {
+    TuneFixture f;
+    f.start(shared_tracks());
+    TuneBlock other{};
+    ASSERT_TRUE(bind_tune(other, f.bytes).ok);
+    f.player.tick_countdown = 1;
+    f.player.rate_toggle = 1;
+    start_tune(f.player, other, {3, 5});
+    EXPECT_EQ(f.player.active_rate_pair.a, 3);
+    EXPECT_EQ(f.player.active_rate_pair.b, 5);
+    EXPECT_EQ(f.player.tick_countdown, 3) << "the pair's first byte";
+    EXPECT_EQ(f.player.rate_toggle, 0);
+    EXPECT_EQ(f.player.current_tune, &other);
+
+    f.player.tick_countdown = 2;
+    f.player.rate_toggle = 1;
+    switch_to_tune(f.player, f.block, {1, 2});
+    EXPECT_EQ(f.player.active_rate_pair.a, 1);
+    EXPECT_EQ(f.player.active_rate_pair.b, 2);
+    EXPECT_EQ(f.player.tick_countdown, 2) << "the countdown under way runs on";
+    EXPECT_EQ(f.player.rate_toggle, 1);
+    EXPECT_EQ(f.player.current_tune, &f.block);
+    EXPECT_EQ(f.state().speed, 6) << "rewound";
 }
 
 TEST(LoadOrderTracks, SharedTrackGivesSamePositionThenEachChannelMovesOn) {
@@ -92,7 +117,7 @@ TEST(BindTune, RefusedBytesLeaveNoModuleAndNothingPlays) {
     const ModuleCheck check = bind_tune(f.block, broken);
     EXPECT_FALSE(check.ok);
     EXPECT_TRUE(f.block.module.bytes.empty());
-    start_tune(f.player, f.block);
+    start_tune(f.player, f.block, TickRatePair{2, 2});
     f.chip.clear();
     f.ticks(100);
     EXPECT_TRUE(f.chip.accesses.empty());

@@ -50,7 +50,7 @@ TEST(SequencerTick, NoChipMeansNothingChanges) {
     f.chip.status = 0xFF;
     f.bytes = one_channel({note_event(10, 3, 1)}).build();
     ASSERT_TRUE(bind_tune(f.block, f.bytes).ok);
-    start_tune(f.player, f.block);
+    start_tune(f.player, f.block, TickRatePair{});
     const PlayerState before = f.state();
     f.chip.clear();
     f.ticks(50);

@@ -23,7 +23,7 @@ struct TuneFixture {
         bytes = builder.build();
         const music::ModuleCheck check = music::bind_tune(block, bytes);
         ASSERT_TRUE(check.ok) << check.message;
-        music::start_tune(player, block);
+        music::start_tune(player, block, music::TickRatePair{}); // the tests drive the clock
         chip.clear();
     }
     // Runs n sequencer ticks.

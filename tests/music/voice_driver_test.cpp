@@ -34,7 +34,7 @@ TEST(OplReset, AbsentChipGetsTheProbeAndNothingElse) {
     const std::vector<OplAccess> expected{
         {OplAccess::Select, 2}, {OplAccess::Data, 1}, {OplAccess::Status, 0x40}};
     EXPECT_EQ(chip.accesses, expected);
-    EXPECT_EQ(player.player_enabled, 0);
+    EXPECT_FALSE(player.player_enabled);
 }
 
 TEST(OplReset, PresentChipEndsSilentWithWaveformSelectOn) {
@@ -42,7 +42,7 @@ TEST(OplReset, PresentChipEndsSilentWithWaveformSelectOn) {
     chip.status = 0xBF; // every bit but bit 6: present
     Player player{&chip};
     opl_reset(player);
-    EXPECT_EQ(player.player_enabled, 1);
+    EXPECT_TRUE(player.player_enabled);
     // The probe: select 2, data 1, one status read, then register writes only.
     ASSERT_GE(chip.accesses.size(), 3u);
     EXPECT_EQ(chip.accesses[2], (OplAccess{OplAccess::Status, 0xBF}));
@@ -68,7 +68,7 @@ TEST(OplReset, EnabledStaysOnceTheChipHasAnswered) {
     opl_reset(player);
     chip.status = 0xFF;
     opl_reset(player);
-    EXPECT_EQ(player.player_enabled, 1);
+    EXPECT_TRUE(player.player_enabled);
 }
 
 TEST(PitchOf, TableEndsAndOctaveWrap) {

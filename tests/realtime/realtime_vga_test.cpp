@@ -1,8 +1,9 @@
 // The real-time retrace clock on a fake clock: when retraces begin, that waiting sleeps instead of
 // spinning, how late and stalled frames are met, and what observers see.
 #include "platform/headless_vga.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 #include "realtime/realtime_vga.h"
-#include "show/program_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(RealtimeVga, RetracesComeEverySeventiethOfASecondAndWaitingSleeps) {
     vga.attach(log);
     for (int f = 0; f < 700; ++f) {
         const int polls = clock.polls;
-        show::wait_retrace(vga);
+        platform::wait_retrace(vga);
         EXPECT_LE(clock.polls - polls, 8)
             << "wait_retrace reads the clock a few times, no spinning";
         clock.now += 3'000'000; // the frame's work
@@ -85,7 +86,7 @@ TEST(RealtimeVga, ObserversSlowerThanTheRetraceStillLetEachWaitSeeIt) {
     log.work_ns = 2'000'000; // thirty times the retrace
     vga.attach(log);
     for (int f = 1; f <= 140; ++f) {
-        show::wait_retrace(vga);
+        platform::wait_retrace(vga);
         ASSERT_EQ(vga.frame(), static_cast<std::uint32_t>(f)) << "one retrace per wait_retrace";
         clock.now += 3'000'000;
     }
@@ -97,10 +98,10 @@ TEST(RealtimeVga, WaitRetraceDuringARetraceReturnsAtItsEnd) {
     RealtimeVga vga(clock);
     FrameLog log(clock);
     vga.attach(log);
-    show::wait_retrace(vga); // frame 1
+    platform::wait_retrace(vga); // frame 1
     clock.now = frame_start(2) + RETRACE_NS / 2;
     EXPECT_TRUE(vga.in_vertical_retrace()) << "the poll finds retrace 2 in progress";
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
     EXPECT_EQ(log.frames.size(), 2u) << "no further frame began";
     EXPECT_EQ(clock.now, frame_start(2) + RETRACE_NS) << "returned when retrace 2 ended";
 }
@@ -110,10 +111,10 @@ TEST(RealtimeVga, ASlowFrameMeetsTheRetraceItOverranAndTheScheduleHolds) {
     RealtimeVga vga(clock);
     FrameLog log(clock);
     vga.attach(log);
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
     clock.now += 20'000'000; // longer than a frame
-    show::wait_retrace(vga);
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
+    platform::wait_retrace(vga);
     ASSERT_EQ(log.times.size(), 3u);
     EXPECT_EQ(log.times[1], START + 20'000'000 + RETRACE_NS) << "met at once, at the first poll";
     EXPECT_NEAR(static_cast<double>(log.times[2]), static_cast<double>(frame_start(3)), 1.0)
@@ -125,10 +126,10 @@ TEST(RealtimeVga, AStallRestartsTheScheduleInsteadOfRushingThroughMissedFrames) 
     RealtimeVga vga(clock);
     FrameLog log(clock);
     vga.attach(log);
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
     clock.now += 1'000'000'000; // a second lost
     const std::int64_t woke = clock.now;
-    for (int f = 0; f < 3; ++f) show::wait_retrace(vga);
+    for (int f = 0; f < 3; ++f) platform::wait_retrace(vga);
     ASSERT_EQ(log.times.size(), 4u);
     EXPECT_EQ(log.times[1], woke);
     EXPECT_NEAR(static_cast<double>(log.times[2] - log.times[1]), FRAME_NS, 1.0);
@@ -144,9 +145,9 @@ TEST(RealtimeVga, ObserversSeeTheFrameAsItStandsWhenTheRetraceBegins) {
     const std::uint8_t red[3] = {63, 0, 0};
     vga.set_dac_entries(0, red, 3);
     vga.screen()[0] = 7;
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
     vga.screen()[0] = 9; // drawn after the retrace: seen at the next one
-    show::wait_retrace(vga);
+    platform::wait_retrace(vga);
     EXPECT_EQ(log.first_pixel, (std::vector<std::uint8_t>{7, 9}));
     EXPECT_EQ(log.first_red, (std::vector<std::uint8_t>{63, 63}));
 }
@@ -161,8 +162,8 @@ TEST(RealtimeVga, ModeSwitchesAreToldAndTheFrameLimitEndsTheRun) {
     vga.attach(modes);
     vga.set_graphics_mode();
     EXPECT_TRUE(vga.video().graphics_mode);
-    for (int f = 0; f < 3; ++f) show::wait_retrace(vga);
-    EXPECT_THROW(show::wait_retrace(vga), platform::FrameLimitReached);
+    for (int f = 0; f < 3; ++f) platform::wait_retrace(vga);
+    EXPECT_THROW(platform::wait_retrace(vga), platform::FrameLimitReached);
     EXPECT_EQ(vga.frame(), 3u);
     vga.set_text_mode();
     EXPECT_EQ(modes.modes, (std::vector<bool>{true, false}));

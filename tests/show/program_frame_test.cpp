@@ -1,7 +1,8 @@
 // The virtual retrace clock as wait_retrace sees it, and scripted keys on that clock.
 #include "platform/headless_vga.h"
 #include "platform/key_script.h"
-#include "show/program_frame.h"
+#include "platform/keyboard_port.h"
+#include "platform/vga_port.h"
 #include "show/show.h"
 #include "support/recording_ports.h"
 #include "support/recording_vga.h"
@@ -29,7 +30,7 @@ TEST(RetraceClock, EachWaitFromTheDisplayPeriodSpansExactlyOneRetrace) {
     platform::HeadlessVga vga;
     FrameLog log;
     vga.attach(log);
-    for (int i = 0; i < 3; ++i) wait_retrace(vga);
+    for (int i = 0; i < 3; ++i) platform::wait_retrace(vga);
     EXPECT_EQ(log.frames, (std::vector<std::uint32_t>{1, 2, 3}));
     // After the return we are in the display period.
     EXPECT_FALSE(vga.in_vertical_retrace());
@@ -42,17 +43,17 @@ TEST(RetraceClock, WaitEnteredDuringARetraceReturnsAtItsEnd) {
     while (!vga.in_vertical_retrace()) {
     } // now inside retrace 1
     ASSERT_EQ(log.frames.size(), 1u);
-    wait_retrace(vga);
+    platform::wait_retrace(vga);
     EXPECT_EQ(log.frames.size(), 1u) << "must not wait for a further retrace";
-    wait_retrace(vga);
+    platform::wait_retrace(vga);
     EXPECT_EQ(log.frames.size(), 2u);
 }
 
 TEST(RetraceClock, FrameLimitStopsAtTheFrameAfterTheLast) {
     platform::HeadlessVga vga(2);
-    wait_retrace(vga);
-    wait_retrace(vga);
-    EXPECT_THROW(wait_retrace(vga), platform::FrameLimitReached);
+    platform::wait_retrace(vga);
+    platform::wait_retrace(vga);
+    EXPECT_THROW(platform::wait_retrace(vga), platform::FrameLimitReached);
     EXPECT_EQ(vga.frame(), 2u);
 }
 
@@ -68,9 +69,9 @@ TEST(KeyScriptTiming, EventsLandWhenTheirFrameBegins) {
     EXPECT_EQ(kb.last_scan_code(), 0x1E); // frame 0: before the program starts
     std::vector<std::uint8_t> seen;
     for (int f = 1; f <= 5; ++f) {
-        wait_retrace(vga);
+        platform::wait_retrace(vga);
         seen.push_back(kb.last_scan_code());
-        EXPECT_EQ(escape_held(kb), f == 2) << "frame " << f;
+        EXPECT_EQ(platform::escape_held(kb), f == 2) << "frame " << f;
     }
     EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x1E, 0x01, 0x81, 0x81, 0x9C}));
     // a, esc and the tapped enter all wait in the queue.

@@ -33,9 +33,7 @@ TEST_P(TuneSoak, PlaysItsLengthWithEveryPositionInsideItsModule) {
 
     platform::OplRegisterFile opl;
     music::Player player{&opl};
-    player.active_rate_pair = content.tick_rate_pairs[tune];
-    player.tick_countdown = player.active_rate_pair.a;
-    music::start_tune(player, *block);
+    music::start_tune(player, *block, content.tick_rate_pairs[tune]);
 
     std::set<std::pair<int, int>> positions; // (order, row) pairs the tune passed through
     for (std::uint32_t f = 1; f <= frames; ++f) {
