@@ -303,6 +303,12 @@ const OptionRow* find_option(const std::string& name) {
 
 } // namespace
 
+std::vector<OptionInfo> known_options() {
+    std::vector<OptionInfo> out;
+    for (const OptionRow& row : option_table()) out.push_back({row.name, row.value, row.commands});
+    return out;
+}
+
 std::string usage_text() {
     std::ostringstream s;
     s << "usage:\n"

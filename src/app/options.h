@@ -71,6 +71,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
 
+// Each option the command line knows, in the usage text's order: its name, its value's
+// placeholder (null for a flag) and the commands it goes with (bit 1 << Command).
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    unsigned commands;
+};
+std::vector<OptionInfo> known_options();
+
 // The audio files the options ask for (--wav, --vgm, --sample-rate), tagged `title` and `author`.
 outputs::AudioFiles audio_files(const Options& options, std::string title, std::string author);
 

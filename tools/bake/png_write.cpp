@@ -1,8 +1,7 @@
-// PNG output through libpng; see png_write.h.
+// The preview pictures, written through the program's PNG writer; see png_write.h.
 #include "bake/png_write.h"
 
-#include <cstdio>
-#include <png.h>
+#include "png/png_write.h"
 
 namespace bake {
 
@@ -26,25 +25,9 @@ void RgbImage::set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 }
 
 bool write_png(const std::string& path, const RgbImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    std::string error;
+    return md::png::write_png(
+        path, md::png::PngPicture{image.width, image.height, image.rgb.data()}, error);
 }
 
 } // namespace bake

@@ -1,5 +1,5 @@
-// Writing an RGB picture as a PNG file (libpng), for the previews. No reading, no palettes: the
-// preview resolves palette indices to colours before it writes.
+// An RGB picture for the previews, and writing it as a PNG file (through the program's writer).
+// No reading, no palettes: the preview resolves palette indices to colours before it writes.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Writes an RGB image as an 8-bit RGB PNG file (libpng). File output only.
+// Writes an RGB image as an 8-bit RGB PNG file. File output only.
 #pragma once
 
 #include "piano_roll.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tunec {
+namespace md::notation {
 
 struct Diagnostic {
     std::string file;
@@ -39,4 +39,4 @@ inline std::string format_diagnostic(const Diagnostic& d, const char* kind = "er
     return out + ": " + kind + ": " + escape_for_terminal(d.message);
 }
 
-} // namespace tunec
+} // namespace md::notation

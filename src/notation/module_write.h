@@ -4,14 +4,14 @@
 // what the notation reader already refused.
 #pragma once
 
-#include "diagnostic.h"
-#include "tune.h"
+#include "notation/diagnostic.h"
+#include "notation/tune.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace tunec {
+namespace md::notation {
 
 struct WriteResult {
     std::vector<std::uint8_t> bytes;
@@ -23,4 +23,4 @@ std::vector<std::uint8_t> encode_column(const Column& column);
 
 WriteResult write_module(const Tune& tune, const std::string& file_name);
 
-} // namespace tunec
+} // namespace md::notation

@@ -3,14 +3,15 @@
 // table plays it at.
 #pragma once
 
-#include "diagnostic.h"
-#include "tune.h"
+#include "music/tick_rate.h"
+#include "notation/diagnostic.h"
+#include "notation/tune.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace tunec {
+namespace md::notation {
 
 inline constexpr int TEMPO_THRESHOLD = 32;
 
@@ -22,4 +23,10 @@ inline constexpr int SPEED_EFFECT = 7;
 // Every tempo mark in the tune must equal `expected`, and there must be at least one.
 Diagnostics check_tempo_marks(const Tune& tune, int expected, const std::string& file_name);
 
-} // namespace tunec
+// The tempo mark written first in the tune (pattern by pattern, row by row), if any.
+std::optional<int> tempo_mark(const Tune& tune);
+// The tick rate pair closest to `ticks_per_second`: frame counts a + b = 140 / rate, split evenly
+// (35, 47 and 70 ticks a second give the pairs the tune table plays the set at).
+md::music::TickRatePair rate_pair_for(int ticks_per_second);
+
+} // namespace md::notation

@@ -1,12 +1,12 @@
 // Broken sources are refused with the file, the line of the fault and a message that says what
 // is wrong; every fault of a file is reported in one run.
-#include "compile.h"
-#include "tempo_mark.h"
+#include "notation/compile.h"
+#include "notation/tempo_mark.h"
 #include "test_name.h"
 
 #include <gtest/gtest.h>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 const std::string HEADER = "title \"T\"\n"                                                      // 1
@@ -145,4 +145,4 @@ TEST(NotationErrors, EveryFaultOfAFileIsReported) {
 }
 
 } // namespace
-} // namespace tunec
+} // namespace md::notation

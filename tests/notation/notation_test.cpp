@@ -1,11 +1,11 @@
 // The notation reader on sound sources: fields become the right register bits, cells the right
 // events, unwritten rows stay empty, and an event with nothing in it is not an empty row.
-#include "compile.h"
-#include "notation_parse.h"
+#include "notation/compile.h"
+#include "notation/notation_parse.h"
 
 #include <gtest/gtest.h>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 const std::string EMPTY8 = " | ... .. .... | ... .. .... | ... .. .... | ... .. .... | ... .. .... "
@@ -84,4 +84,4 @@ TEST(Notation, UndefinedSoundingParametersWarnButCompile) {
 }
 
 } // namespace
-} // namespace tunec
+} // namespace md::notation

@@ -2,12 +2,12 @@
 // where a source defined things. Returns a description of the first difference, empty if none.
 #pragma once
 
-#include "notation_write.h"
-#include "tune.h"
+#include "notation/notation_write.h"
+#include "notation/tune.h"
 
 #include <string>
 
-namespace tunec::test {
+namespace md::notation::test {
 
 inline std::string first_difference(const Tune& a, const Tune& b) {
     if (a.title != b.title) return "title '" + a.title + "' vs '" + b.title + "'";
@@ -36,4 +36,4 @@ inline std::string first_difference(const Tune& a, const Tune& b) {
     return "";
 }
 
-} // namespace tunec::test
+} // namespace md::notation::test

@@ -3,14 +3,14 @@
 // runs are split, bytes behind a NUL) are dropped; everything the player reads is kept.
 #pragma once
 
-#include "diagnostic.h"
-#include "tune.h"
+#include "notation/diagnostic.h"
+#include "notation/tune.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-namespace tunec {
+namespace md::notation {
 
 struct ReadResult {
     Tune tune;
@@ -19,4 +19,4 @@ struct ReadResult {
 
 ReadResult read_module(std::span<const std::uint8_t> bytes, const std::string& file_name);
 
-} // namespace tunec
+} // namespace md::notation

@@ -2,15 +2,15 @@
 // list, every stored Track decoded into a column through the music system's entry decoder, and
 // the patterns resolved through the track numbers. The instrument limit the validator leaves to
 // the player is checked here; notes 13..15, which the player plays as no note, are kept.
-#include "module_read.h"
+#include "notation/module_read.h"
 
-#include "module_layout.h"
 #include "music/module.h"
 #include "music/module_check.h"
+#include "notation/module_layout.h"
 
 #include <map>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 class Reader {
@@ -122,4 +122,4 @@ ReadResult read_module(std::span<const std::uint8_t> bytes, const std::string& f
     return Reader(bytes, file_name).run();
 }
 
-} // namespace tunec
+} // namespace md::notation

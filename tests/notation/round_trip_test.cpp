@@ -1,16 +1,16 @@
 // Decompiling and compiling again: the compiler's own modules come back byte for byte, and
 // modules laid out in ways the compiler never writes come back playing the same. The reader
 // refuses modules that break the format's rules, naming the offset.
-#include "compile.h"
-#include "module_read.h"
-#include "notation_write.h"
+#include "notation/compile.h"
+#include "notation/module_read.h"
+#include "notation/notation_write.h"
 #include "support/module_builder.h"
 #include "test_name.h"
 #include "tune_compare.h"
 
 #include <gtest/gtest.h>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 // Every kind of cell, field and effect the notation has, on several patterns sharing columns.
@@ -238,4 +238,4 @@ TEST(RoundTrip, NotesWithoutAPitchComeBackAsTheyWere) {
 }
 
 } // namespace
-} // namespace tunec
+} // namespace md::notation

@@ -3,13 +3,13 @@
 // the byte layout (track count, module size) is checked when the module is written.
 #pragma once
 
-#include "diagnostic.h"
-#include "tune.h"
+#include "notation/diagnostic.h"
+#include "notation/tune.h"
 
 #include <string>
 #include <string_view>
 
-namespace tunec {
+namespace md::notation {
 
 struct ParseResult {
     Tune tune;
@@ -19,4 +19,4 @@ struct ParseResult {
 
 ParseResult parse_notation(std::string_view text, const std::string& file_name);
 
-} // namespace tunec
+} // namespace md::notation

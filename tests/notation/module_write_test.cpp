@@ -1,11 +1,11 @@
 // The module writer's layout: event packing, run bytes, one stored track per distinct column in
 // order of first use, the header fields, and the limits only the layout can break.
-#include "module_layout.h"
-#include "module_write.h"
+#include "notation/module_layout.h"
+#include "notation/module_write.h"
 
 #include <gtest/gtest.h>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 int word_at(const std::vector<std::uint8_t>& m, std::size_t at) {
@@ -142,4 +142,4 @@ TEST(ModuleWrite, AModuleBeyond64KiBWithThePlayerStateIsRefused) {
 }
 
 } // namespace
-} // namespace tunec
+} // namespace md::notation

@@ -2,11 +2,11 @@
 // packing into the chip's register images. Register meanings only; no text handling here.
 #pragma once
 
-#include "tune.h"
+#include "notation/tune.h"
 
 #include <cstdint>
 
-namespace tunec {
+namespace md::notation {
 
 struct OperatorFields {
     int mult = 0;         // 0x20 bits 0-3: frequency multiplier (0 = one half)
@@ -37,4 +37,4 @@ OperatorFields decode_operator(const Registers& registers, int first);
 // feedback/connection byte of at most 0x0F); otherwise only the raw register form can hold it.
 bool registers_fit_fields(const Registers& registers);
 
-} // namespace tunec
+} // namespace md::notation

@@ -1,7 +1,7 @@
 // Packing of operator fields into register images and back.
-#include "operator_fields.h"
+#include "notation/operator_fields.h"
 
-namespace tunec {
+namespace md::notation {
 
 void encode_operator(const OperatorFields& op, Registers& r, int first) {
     r[first + 0] = static_cast<std::uint8_t>((op.tremolo << 7) | (op.vibrato << 6) |
@@ -34,4 +34,4 @@ bool registers_fit_fields(const Registers& r) {
            r[FEEDBACK_CONNECTION] <= 0x0F;
 }
 
-} // namespace tunec
+} // namespace md::notation

@@ -1,14 +1,14 @@
 // The module writer. Tracks are deduplicated by their encoded bytes, which are the same exactly
 // when the columns are, since the encoding is canonical.
-#include "module_write.h"
+#include "notation/module_write.h"
 
-#include "module_layout.h"
 #include "music/module.h"
+#include "notation/module_layout.h"
 
 #include <algorithm>
 #include <map>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 using md::music::AUTHOR_OFFSET, md::music::INSTRUMENT_RECORD_SIZE,
@@ -106,4 +106,4 @@ WriteResult write_module(const Tune& tune, const std::string& file_name) {
     return result;
 }
 
-} // namespace tunec
+} // namespace md::notation

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tunec {
+namespace md::notation {
 
 // The format's sizes as the music system defines them, as plain ints for the tools' loops.
 inline constexpr int CHANNEL_COUNT = md::music::CHANNEL_COUNT;
@@ -68,4 +68,4 @@ struct Tune {
     int order_line = 0;
 };
 
-} // namespace tunec
+} // namespace md::notation

@@ -1,12 +1,12 @@
 // Compile pipeline: notation -> Tune -> module bytes -> the music system's validator.
-#include "compile.h"
+#include "notation/compile.h"
 
-#include "module_write.h"
 #include "music/module_check.h"
-#include "notation_parse.h"
-#include "tempo_mark.h"
+#include "notation/module_write.h"
+#include "notation/notation_parse.h"
+#include "notation/tempo_mark.h"
 
-namespace tunec {
+namespace md::notation {
 
 CompileResult compile_notation(std::string_view text, const std::string& file_name,
                                std::optional<int> expected_tempo) {
@@ -35,4 +35,4 @@ CompileResult compile_notation(std::string_view text, const std::string& file_na
     return result;
 }
 
-} // namespace tunec
+} // namespace md::notation

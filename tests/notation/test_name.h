@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace tunec::test {
+namespace md::notation::test {
 
 // Letters and digits kept, words joined in UpperCamelCase: "song length 0" -> "SongLength0".
 inline std::string test_name(const char* what) {
@@ -21,4 +21,4 @@ inline std::string test_name(const char* what) {
     return out;
 }
 
-} // namespace tunec::test
+} // namespace md::notation::test

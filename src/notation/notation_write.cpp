@@ -1,11 +1,11 @@
 // The notation writer.
-#include "notation_write.h"
+#include "notation/notation_write.h"
 
-#include "operator_fields.h"
+#include "notation/operator_fields.h"
 
 #include <cstdio>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 constexpr const char* NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
@@ -120,4 +120,4 @@ std::string write_notation(const Tune& tune) {
     return out;
 }
 
-} // namespace tunec
+} // namespace md::notation

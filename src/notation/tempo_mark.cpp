@@ -1,9 +1,13 @@
-// Tempo mark check.
-#include "tempo_mark.h"
+// Tempo marks: the check against the tune table, the first mark, and its tick rate pair.
+#include "notation/tempo_mark.h"
 
+#include "platform/vga_port.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 // A speed effect as the notation writes it: 7 and a three-digit parameter, "7035".
@@ -52,4 +56,24 @@ Diagnostics check_tempo_marks(const Tune& tune, int expected, const std::string&
     return errors;
 }
 
-} // namespace tunec
+std::optional<int> tempo_mark(const Tune& tune) {
+    for (const Pattern& p : tune.patterns)
+        for (int row = 0; row < ROWS_PER_PATTERN; ++row)
+            for (int ch = 0; ch < CHANNEL_COUNT; ++ch) {
+                const Cell& c = p.channels[ch][row];
+                if (!c.empty && c.effect == SPEED_EFFECT && c.parameter >= TEMPO_THRESHOLD)
+                    return c.parameter;
+            }
+    return std::nullopt;
+}
+
+md::music::TickRatePair rate_pair_for(int ticks_per_second) {
+    const int frames =
+        std::clamp(static_cast<int>(std::lround(2.0 * md::platform::FRAMES_PER_SECOND /
+                                                std::max(ticks_per_second, 1))),
+                   2, 510);
+    const int a = frames / 2;
+    return {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(frames - a)};
+}
+
+} // namespace md::notation

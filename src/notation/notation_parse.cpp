@@ -1,14 +1,14 @@
 // The notation reader: one pass over the lines, a small state for the block being read
 // (an instrument or a pattern), then the whole-tune checks. It knows nothing of bytes.
-#include "notation_parse.h"
+#include "notation/notation_parse.h"
 
-#include "operator_fields.h"
+#include "notation/operator_fields.h"
 
 #include <cctype>
 #include <charconv>
 #include <optional>
 
-namespace tunec {
+namespace md::notation {
 namespace {
 
 constexpr std::string_view NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
@@ -537,4 +537,4 @@ ParseResult parse_notation(std::string_view text, const std::string& file_name) 
     return Parser(text, file_name).run();
 }
 
-} // namespace tunec
+} // namespace md::notation

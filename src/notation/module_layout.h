@@ -3,11 +3,11 @@
 #pragma once
 
 #include "music/module.h"
-#include "tune.h"
+#include "notation/tune.h"
 
 #include <cstdint>
 
-namespace tunec {
+namespace md::notation {
 
 inline constexpr std::uint8_t RUN_FLAG = 0x80; // bit 7 of an entry's first byte: a run of rows
 
@@ -21,4 +21,4 @@ inline Cell cell_of(const md::music::Event& e) {
     return Cell{false, e.note, e.octave, e.instrument, e.effect, e.parameter};
 }
 
-} // namespace tunec
+} // namespace md::notation

@@ -3,15 +3,15 @@
 // cannot hold every bit). Formatting only; no checks.
 #pragma once
 
-#include "tune.h"
+#include "notation/tune.h"
 
 #include <string>
 
-namespace tunec {
+namespace md::notation {
 
 std::string write_notation(const Tune& tune);
 
 // One cell as the grid shows it, e.g. "C#4 01 0037" or "... .. ....".
 std::string format_cell(const Cell& cell);
 
-} // namespace tunec
+} // namespace md::notation

@@ -2,8 +2,8 @@
 // write the module. The one entry point the command line, the build and the tests share.
 #pragma once
 
-#include "diagnostic.h"
-#include "tune.h"
+#include "notation/diagnostic.h"
+#include "notation/tune.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tunec {
+namespace md::notation {
 
 struct CompileResult {
     Tune tune;
@@ -23,4 +23,4 @@ struct CompileResult {
 CompileResult compile_notation(std::string_view text, const std::string& file_name,
                                std::optional<int> expected_tempo = std::nullopt);
 
-} // namespace tunec
+} // namespace md::notation
