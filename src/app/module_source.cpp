@@ -44,4 +44,15 @@ std::optional<ModuleSource> load_module_source(const std::string& arg, std::stri
     return ModuleSource(std::move(name), std::move(bytes), rate, *check.module);
 }
 
+std::optional<ModuleSource> load_command_module(const Options& options, std::FILE* err) {
+    std::string error;
+    std::optional<ModuleSource> src = load_module_source(options.module, error);
+    if (!src) std::fprintf(err, "musicdisk: %s\n", error.c_str());
+    return src;
+}
+
+music::TickRatePair chosen_rate(const Options& options, const ModuleSource& src) {
+    return options.rate ? music::TickRatePair{options.rate->first, options.rate->second} : src.rate;
+}
+
 } // namespace md::app

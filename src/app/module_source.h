@@ -2,10 +2,12 @@
 // the module validator before anything plays. Front-end code: it allocates and reads files.
 #pragma once
 
+#include "app/options.h"
 #include "music/module_check.h"
 #include "music/tick_rate.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +33,11 @@ struct ModuleSource {
 // Loads and validates `arg`. On failure returns nothing and sets `error` to one line naming the
 // tune or file, and for an invalid module the offset and what is wrong.
 std::optional<ModuleSource> load_module_source(const std::string& arg, std::string& error);
+
+// The module a command names (`options.module`); on failure nothing, with the one line on `err`.
+std::optional<ModuleSource> load_command_module(const Options& options, std::FILE* err);
+
+// The tick rate pair a command plays `src` at: --rate when given, else the module's own.
+music::TickRatePair chosen_rate(const Options& options, const ModuleSource& src);
 
 } // namespace md::app

@@ -21,12 +21,8 @@
 namespace md::app {
 
 int run_tune_command(const Options& o, std::FILE* err) {
-    std::string error;
-    const std::optional<ModuleSource> src = load_module_source(o.module, error);
-    if (!src) {
-        std::fprintf(err, "musicdisk: %s\n", error.c_str());
-        return 1;
-    }
+    const std::optional<ModuleSource> src = load_command_module(o, err);
+    if (!src) return 1;
     // On the virtual clock (--headless), or in real time through the sound device.
     chip::ChipBus chip(!o.no_chip);
     platform::HeadlessVga headless_vga;
@@ -43,8 +39,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     if (o.seconds)
         frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
-    const music::TickRatePair rate =
-        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const music::TickRatePair rate = chosen_rate(o, *src);
     const music::ModuleFacts facts = music::module_facts(src->module, rate);
     // A tune alone has no keyboard or DOS services: these stand in, untouched, in the trace's
     // ports.
