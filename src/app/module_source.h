@@ -36,7 +36,6 @@ struct ModuleSource {
 // tune or file, and for an invalid module the offset and what is wrong.
 std::optional<ModuleSource> load_module_source(const std::string& arg, std::string& error);
 
-<<<<<<< HEAD
 // True for a name the notation compiler takes (it ends in .tune).
 bool is_notation_source(const std::string& path);
 // The whole of a file, or nullopt with `error` set to one line naming it.
@@ -46,12 +45,11 @@ std::optional<std::string> read_source_text(const std::string& path, std::string
 // line.
 std::optional<ModuleSource> compile_module_source(const std::string& name, std::string_view text,
                                                   std::string& error);
-=======
+
 // The module a command names (`options.module`); on failure nothing, with the one line on `err`.
 std::optional<ModuleSource> load_command_module(const Options& options, std::FILE* err);
 
 // The tick rate pair a command plays `src` at: --rate when given, else the module's own.
 music::TickRatePair chosen_rate(const Options& options, const ModuleSource& src);
->>>>>>> main
 
 } // namespace md::app

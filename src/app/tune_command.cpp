@@ -26,13 +26,8 @@
 namespace md::app {
 
 int run_tune_command(const Options& o, std::FILE* err) {
-<<<<<<< HEAD
-    std::string error;
-    std::optional<ModuleSource> src = load_module_source(o.module, error);
-    if (!src) {
-        std::fprintf(err, "musicdisk: %s\n", error.c_str());
-        return 1;
-    }
+    std::optional<ModuleSource> src = load_command_module(o, err);
+    if (!src) return 1;
     const int song_length = music::song_length(music::Module{src->bytes});
     if (o.from && (o.from->order >= static_cast<std::uint32_t>(song_length) ||
                    o.from->row >= music::ROWS_PER_PATTERN)) {
@@ -41,10 +36,6 @@ int run_tune_command(const Options& o, std::FILE* err) {
                      music::ROWS_PER_PATTERN - 1);
         return 2;
     }
-=======
-    const std::optional<ModuleSource> src = load_command_module(o, err);
-    if (!src) return 1;
->>>>>>> main
     // On the virtual clock (--headless), or in real time through the sound device.
     chip::ChipBus chip(!o.no_chip);
     chip.set_heard_channels(o.heard_channels);
@@ -62,13 +53,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     if (o.seconds)
         frames = static_cast<std::uint64_t>(std::llround(*o.seconds * platform::FRAMES_PER_SECOND));
 
-<<<<<<< HEAD
-    const std::optional<music::TickRatePair> rate_option =
-        o.rate ? std::optional(music::TickRatePair{o.rate->first, o.rate->second}) : std::nullopt;
-    const music::TickRatePair rate = rate_option.value_or(src->rate);
-=======
     const music::TickRatePair rate = chosen_rate(o, *src);
->>>>>>> main
     const music::ModuleFacts facts = music::module_facts(src->module, rate);
     // A tune alone has no keyboard or DOS services: these stand in, untouched, in the trace's
     // ports.
@@ -99,6 +84,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
 
     std::optional<SourceWatch> watch;
     if (o.watch) {
+        std::string error;
         std::optional<std::string> text = read_source_text(o.module, error);
         watch.emplace(o.module, text.value_or(""), err);
         watch->lint(playing.source);
@@ -121,7 +107,8 @@ int run_tune_command(const Options& o, std::FILE* err) {
                 const music::PlayerState& at = playing.block->state;
                 const std::string where = "order " + std::to_string(at.order_index) + " row " +
                                           std::to_string(at.row_index);
-                continue_with(player, playing, std::move(*next), rate_option);
+                const music::TickRatePair next_rate = chosen_rate(o, next->source);
+                continue_with(player, playing, std::move(*next), next_rate);
                 next.reset();
                 watch->say("musicdisk: " + playing.source.name + ": new version, from " + where +
                            "\n");

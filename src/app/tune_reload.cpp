@@ -12,12 +12,12 @@ PlayingTune bind_playing(ModuleSource source) {
 }
 
 void continue_with(music::Player& player, PlayingTune& playing, PlayingTune next,
-                   std::optional<music::TickRatePair> rate) {
+                   music::TickRatePair rate) {
     const music::PlayerState& s = playing.block->state;
     std::uint8_t order = s.order_index, row = s.row_index;
     if (order >= music::song_length(next.block->module)) order = row = 0;
     music::continue_at(player, *next.block, music::seek_to_row(*next.block, order, row));
-    player.active_rate_pair = rate.value_or(next.source.rate);
+    player.active_rate_pair = rate;
     playing = std::move(next);
 }
 

@@ -21,9 +21,8 @@ PlayingTune bind_playing(ModuleSource source);
 
 // Puts `next` in place of `playing` at the order entry and row the player plays next, the
 // channels as playing `next` to there leaves them and the sounding notes keyed again; from the
-// start when `next` is shorter than that. `rate` (--rate) or else the new version's own pair
-// paces the ticks from the next countdown on.
+// start when `next` is shorter than that. `rate` paces the ticks from the next countdown on.
 void continue_with(music::Player& player, PlayingTune& playing, PlayingTune next,
-                   std::optional<music::TickRatePair> rate);
+                   music::TickRatePair rate);
 
 } // namespace md::app
