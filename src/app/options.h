@@ -24,6 +24,11 @@ enum class Command {
     Help,     // musicdisk --help
 };
 
+// A place in a song: an entry of its order list (from 0) and a row of that entry's pattern.
+struct TunePosition {
+    std::uint32_t order = 0, row = 0;
+};
+
 inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = platform::FRAMES_PER_SECOND * 3600;
 
 struct Options {
@@ -47,6 +52,9 @@ struct Options {
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
     std::optional<double> seconds;
     bool headless = false; // tune --headless
+    bool watch = false;    // tune --watch: follow the source's saves
+    std::optional<TunePosition> from;
+    std::uint32_t heard_channels = 0x1FF; // --solo, --mute: the channels in the sound
     // album
     std::string album_dir;
     outputs::SoundFormat album_format = outputs::SoundFormat::Flac;
@@ -70,6 +78,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The usage text: the commands and every option with one line each.
 std::string usage_text();
+
+// Each option the command line knows, in the usage text's order: its name, its value's
+// placeholder (null for a flag) and the commands it goes with (bit 1 << Command).
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    unsigned commands;
+};
+std::vector<OptionInfo> known_options();
 
 // The audio files the options ask for (--wav, --vgm, --sample-rate), tagged `title` and `author`.
 outputs::AudioFiles audio_files(const Options& options, std::string title, std::string author);

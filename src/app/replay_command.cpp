@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <optional>
 
 namespace md::app {
 namespace {
@@ -56,15 +55,10 @@ int run_replay_command(const Options& o, std::FILE* err) {
     chip::ChipBus chip;
 
     if (!o.wav_file.empty()) {
-        std::optional<outputs::AudioOutputs> audio;
-        try {
-            audio.emplace(audio_files(o, o.replay_trace, ""), chip);
-            chip::replay_trace(chip, parsed.trace, put);
-            audio->finish();
-        } catch (const outputs::OutputError& e) {
-            std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
-            return 1;
-        }
+        // A file that fails throws OutputError, which main reports.
+        outputs::AudioOutputs audio(audio_files(o, o.replay_trace, ""), chip);
+        chip::replay_trace(chip, parsed.trace, put);
+        audio.finish();
         return 0;
     }
 

@@ -47,9 +47,15 @@ void refresh_phase_step(Opl2& chip, int slot) {
     const RegisterFile& r = chip.views[slot];
     int channel = slot_channel(slot);
     int fnum = fnumber(r, channel);
-    if (vibrato(r, slot))
-        fnum +=
-            vibrato_offset(fnum, static_cast<int>(chip.vibrato_counter >> 10), vibrato_depth(r));
+    if (vibrato(r, slot)) {
+        // The vibrato counter as this slot sees it (SLOT_CLOCK_AHEAD, the carriers of channels 0-5
+        // at the count itself).
+        std::uint32_t counter =
+            (chip.vibrato_counter + SLOT_CLOCK_AHEAD[static_cast<std::size_t>(slot)] +
+             VIBRATO_PERIOD - 1) %
+            VIBRATO_PERIOD;
+        fnum += vibrato_offset(fnum, static_cast<int>(counter >> 10), vibrato_depth(r));
+    }
     std::uint32_t base = (static_cast<std::uint32_t>(fnum) << block(r, channel)) >> 1;
     // The phase counts 2^19 per cycle; the multiplier 1/2 drops the lowest bit of the base.
     chip.ops[slot].phase_step = ((base * MULTIPLIER_X2[multiple(r, slot)]) >> 1) << 13;
@@ -88,7 +94,9 @@ static void refresh_operator(Opl2& chip, int slot) {
 }
 
 void opl2_reset(Opl2& chip) {
+    const std::uint32_t heard = chip.heard_channels;
     chip = Opl2{};
+    chip.heard_channels = heard;
     chip.envelope_counter = ENVELOPE_CLOCK_START;
     chip.tremolo_counter = TREMOLO_START;
     chip.vibrato_counter = VIBRATO_START;

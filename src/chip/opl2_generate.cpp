@@ -11,15 +11,6 @@
 namespace md::chip {
 namespace {
 
-// Where each slot's envelope generator stands against the envelope clock, by slot (2 * channel +
-// carrier): 0, 1 or 2 samples further on than the clock as chip.envelope_counter counts it. The
-// envelope of a modulator is worked out one sample ahead of the carrier of its channel, and the
-// operators of channels 6-8, the last six slots of the sequence, work one sample behind the rest
-// (the chan_*_fm_fast and chan_*_additive recordings: attack and release steps of every slot land
-// on the recorded sample only like this).
-constexpr std::array<std::uint8_t, OPERATOR_COUNT> ENVELOPE_CLOCK_AHEAD = {
-    2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 0, 1, 0, 1, 0};
-
 // Channels whose modulator, heard directly (connection 1), reaches the sum in the sample it is
 // made: the modulators of channels 6-8 come late enough in the slot sequence to make it, the
 // others reach the next sample's sum.
@@ -43,9 +34,11 @@ inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stag
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     int n = steps[op.stage_rate];
-    // A died-away envelope stays where it is until a key edge.
-    if ((n == 0 || op.dead) && (!KEYS || key == op.key)) [[likely]]
-        return;
+    if (!KEYS || key == op.key) {
+        if (n == 0) [[likely]]
+            return;
+        if (op.dead) return; // a died-away envelope stays where it is until a key edge
+    }
     int level = op.level;
     EnvelopeStage stage = op.stage;
     if (n != 0) {
@@ -83,7 +76,7 @@ template <bool KEYS> inline int heard(const Opl2Operator& op, int value, bool ke
 }
 
 // The envelope steps of one sample for each of the three positions against the envelope clock
-// (ENVELOPE_CLOCK_AHEAD), rolled on by one counter value a sample.
+// (SLOT_CLOCK_AHEAD), rolled on by one counter value a sample.
 struct EnvelopeSteps {
     std::array<const std::uint8_t*, 3> at;
 };
@@ -124,6 +117,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
+    const std::uint32_t heard_mask = chip.heard_channels;
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
@@ -137,18 +131,22 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         Opl2Operator& mod = chip.ops[2 * channel];
         const Opl2Channel& ch = chip.channels[channel];
         bool mod_key = KEYS ? key_on(chip.views[2 * channel], channel) : mod.key;
+        // The modulator's output of this sample is taken from its phase and envelope as they
+        // stood after the previous sample, with its level registers as they stand now.
         int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
         int value = operator_output(t, mod, self);
         mod_value[channel] = ch.modulated ? value : 0;
+        // Heard directly, as the connection stands when its output reaches the sum.
+        const bool mod_heard = ch.additive && ((heard_mask >> channel) & 1);
         if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
-            sum += ch.additive ? heard<KEYS>(mod, value, mod_key) : 0;
+            sum += mod_heard ? heard<KEYS>(mod, value, mod_key) : 0;
         } else {
-            sum += ch.additive ? mod.pending : 0;
+            sum += mod_heard ? mod.pending : 0;
             mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, mod_key));
         }
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);
-        clock_envelope<KEYS>(mod, steps.at[ENVELOPE_CLOCK_AHEAD[2 * channel]], mod_key, tremolo);
+        clock_envelope<KEYS>(mod, steps.at[SLOT_CLOCK_AHEAD[2 * channel]], mod_key, tremolo);
         clock_phase(mod);
     }
 #pragma GCC unroll 9
@@ -156,9 +154,9 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         if (SKIP && (sleeping >> channel) & 1) continue;
         Opl2Operator& car = chip.ops[2 * channel + 1];
         bool car_key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
-        sum += heard<KEYS>(car, car.out, car_key);
-        clock_envelope<KEYS>(car, steps.at[ENVELOPE_CLOCK_AHEAD[2 * channel + 1]], car_key,
-                             tremolo);
+        const int car_value = heard<KEYS>(car, car.out, car_key);
+        sum += (heard_mask >> channel) & 1 ? car_value : 0;
+        clock_envelope<KEYS>(car, steps.at[SLOT_CLOCK_AHEAD[2 * channel + 1]], car_key, tremolo);
         clock_phase(car);
         if (LAST || !car.dead)
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
@@ -173,9 +171,9 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     }
     ++chip.envelope_counter;
     if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
-    std::uint32_t vibrato_phase = chip.vibrato_counter >> 10;
     chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
-    if ((chip.vibrato_counter >> 10) != vibrato_phase) {
+    // The vibrato phase moves on for some slot (at its own clock position) in these samples.
+    if (((chip.vibrato_counter + 1) & 1023) <= 2) {
         if (SKIP) wake_phases(chip);
         for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
             if (chip.ops[slot].phase_step != 0 || vibrato(chip.views[slot], slot))
@@ -209,9 +207,12 @@ static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std
                 chip.sleeping |= 1u << channel;
         }
         chip.slept_since = chip.now;
-        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
-        wake_phases(chip);
-        chip.sleeping = 0;
+        if (chip.sleeping != 0) {
+            for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
+            wake_phases(chip);
+            chip.sleeping = 0;
+        }
+        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, false>(chip, t, env);
     }
     if (i + 1 < count) out[i++] = generate_sample<false, false, false>(chip, t, env);
     out[i] = generate_sample<false, true, false>(chip, t, env);

@@ -34,6 +34,16 @@ int take_delay(WriteKind kind, int slot, int arrival);
 // arrive.
 inline constexpr int DEFAULT_ARRIVAL = 24;
 
+// Where each slot stands against the chip's free-running envelope and vibrato counters, by slot
+// (2 * channel + carrier): 0, 1 or 2 samples further on than the counter as Opl2 counts it. A
+// modulator is worked out a sample ahead of the carrier of its channel, and the operators of
+// channels 6-8, the last six slots of the sequence, a sample behind the rest. (The chan_*_fm_fast
+// and chan_*_additive recordings: the attack and release steps of every slot land on the recorded
+// sample only like this; all_registers_walk: so do the vibrato steps. The tremolo is the same for
+// every slot.)
+inline constexpr std::array<std::uint8_t, OPERATOR_COUNT> SLOT_CLOCK_AHEAD = {
+    2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 0, 1, 0, 1, 0};
+
 // The most samples any slot takes to take a write: the depth of the chip's write queue.
 inline constexpr int MAX_TAKE_DELAY = 3;
 

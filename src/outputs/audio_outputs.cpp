@@ -2,8 +2,6 @@
 
 #include "outputs/output_error.h"
 
-#include <stdexcept>
-
 namespace md::outputs {
 
 AudioOutputs::AudioOutputs(const AudioFiles& files, chip::ChipBus& chip) : chip_(chip) {
@@ -25,10 +23,6 @@ AudioOutputs::AudioOutputs(const AudioFiles& files, chip::ChipBus& chip) : chip_
             vgm_.emplace(files.vgm, files.title, files.author);
             chip.attach_registers(&*vgm_);
         }
-    } catch (const std::runtime_error& e) {
-        chip.attach_samples(nullptr);
-        chip.attach_registers(nullptr);
-        throw OutputError{e.what()};
     } catch (const OutputError&) {
         chip.attach_samples(nullptr);
         chip.attach_registers(nullptr);

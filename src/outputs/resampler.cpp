@@ -3,7 +3,7 @@
 
 #include <soxr.h>
 
-#include <stdexcept>
+#include "outputs/output_error.h"
 #include <string>
 
 namespace md::outputs {
@@ -17,7 +17,7 @@ Resampler::Resampler(platform::SampleSink& out, double output_rate, double input
         soxr_quality_spec(SOXR_HQ, phase == ResamplerPhase::Minimum ? SOXR_MINIMUM_PHASE : 0);
     converter_ = soxr_create(input_rate, output_rate, 1, &error, &io, &quality, nullptr);
     if (error != nullptr || converter_ == nullptr)
-        throw std::runtime_error(std::string("cannot resample: ") + (error ? error : "soxr"));
+        throw OutputError{std::string("cannot resample: ") + (error ? error : "soxr")};
 }
 
 Resampler::~Resampler() {

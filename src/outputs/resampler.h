@@ -20,7 +20,7 @@ enum class ResamplerPhase { Linear, Minimum };
 class Resampler : public platform::SampleSink {
   public:
     // Converts from `input_rate` to `output_rate` into `out`, which must outlive the resampler.
-    // Throws std::runtime_error if libsoxr refuses the rates.
+    // Throws OutputError if libsoxr refuses the rates.
     Resampler(platform::SampleSink& out, double output_rate,
               double input_rate = chip::CHIP_FILE_RATE,
               ResamplerPhase phase = ResamplerPhase::Linear);

@@ -35,8 +35,10 @@ extern const std::uint8_t GLYPH_MAP[66];     // glyph number of character code 3
 extern const std::uint8_t SLOGANS[768]; // 12 x (31 characters, NUL, 31 characters, NUL)
 extern const std::uint8_t
     TITLE_TABLE[200]; // 16-bit count 9, then 9 x (16-bit offset, 19 chars, NUL)
-extern const std::uint8_t SCROLL_TEXT[1898]; // 1,897 characters and a NUL
-extern const std::uint8_t SIGN_OFF[40];      // "\n", 35 characters, "\n\r$", NUL
+// 1,897 characters and the NUL at which the scroller starts over. The scroller takes any length;
+// the fixed size is the resource set's, whose every table has a size that bake checks.
+extern const std::uint8_t SCROLL_TEXT[1898];
+extern const std::uint8_t SIGN_OFF[40]; // "\n", 35 characters, "\n\r$", NUL
 
 // The scroller buffer's first contents: 200 rows of 7, BANNER_SPRITE on rows 10..188 in 248..250.
 extern const std::uint8_t SCROLL_IMAGE[1400];

@@ -73,11 +73,45 @@ TEST(CommandLine, BadCommandLinesAreRefusedNamingTheFault) {
     }
 }
 
-TEST(CommandLine, UsageListsEveryOption) {
+TEST(CommandLine, UsageListsEveryOptionWithItsValue) {
     const std::string u = usage_text();
-    for (const char* o : {"--input", "--hundredths", "--png ", "--png-range", "--trace",
-                          "--no-chip", "--frames", "--headless", "--help"}) {
-        EXPECT_NE(u.find(o), std::string::npos) << o;
+    for (const OptionInfo& o : known_options()) {
+        const std::string line =
+            std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        EXPECT_NE(u.find(line + " "), std::string::npos) << line;
+    }
+    EXPECT_NE(u.find("--help"), std::string::npos);
+}
+
+// Every option is taken by the commands its row names and refused by the others, each command
+// reached the way a user types it.
+TEST(CommandLine, EachOptionGoesWithItsCommandsOnly) {
+    const std::pair<Command, std::vector<std::string>> commands[] = {
+        {Command::Window, {}},
+        {Command::Headless, {"--headless"}},
+        {Command::Tune, {"tune", "1"}},
+        {Command::Info, {"info", "1"}},
+        {Command::Lint, {"lint", "1"}},
+        {Command::Album, {"album", "dir"}},
+        {Command::Replay, {"replay", "t"}},
+    };
+    for (const OptionInfo& o : known_options()) {
+        for (const auto& [command, prefix] : commands) {
+            if (command == Command::Window && std::string(o.name) == "--headless") continue;
+            std::vector<std::string> args = prefix;
+            args.push_back(o.name); // a value option's value left out
+            const std::string error = parse(args).error;
+            const bool goes = (o.commands & (1u << static_cast<unsigned>(command))) != 0;
+            const std::string refused = std::string(o.name) + " does not go with this command";
+            if (!goes) {
+                EXPECT_EQ(error, refused) << o.name << " after " << static_cast<int>(command);
+                continue;
+            }
+            EXPECT_NE(error, refused) << o.name << " after " << static_cast<int>(command);
+            if (o.value) {
+                EXPECT_EQ(error.rfind(std::string(o.name) + " needs a value", 0), 0u) << error;
+            }
+        }
     }
 }
 

@@ -70,7 +70,7 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"ws2_abssine", EXACT, 1, 1},
     {"ws3_pulsesine", EXACT, 1, 1},
     {"wse_off_write", EXACT, 1, 1},
-    {"all_registers_walk", 48.5, 0.950, 0.9999},
+    {"all_registers_walk", 52.7, 0.968, 0.9999},
     {"chan_0_additive", EXACT, 1, 1},
     {"chan_0_fm_fast", EXACT, 1, 1},
     {"chan_1_additive", EXACT, 1, 1},
@@ -96,8 +96,8 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"tune_excerpt_4", 17.0, 0.847, 0.9969},
     {"tune_excerpt_5", 13.2, 0.759, 0.9925},
     {"tune_excerpt_6", 15.5, 0.818, 0.9957},
-    {"tune_excerpt_7", 14.1, 0.820, 0.9941},
-    {"tune_excerpt_8", 13.8, 0.729, 0.9952},
+    {"tune_excerpt_7", 14.1, 0.865, 0.9941},
+    {"tune_excerpt_8", 13.8, 0.765, 0.9952},
     {"tune_excerpt_9", 25.9, 0.887, 0.9996},
 };
 

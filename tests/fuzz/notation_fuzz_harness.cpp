@@ -5,9 +5,9 @@
 
 #include "music_fuzz_harness.h"
 
-#include "compile.h"
-#include "module_read.h"
-#include "notation_write.h"
+#include "notation/compile.h"
+#include "notation/module_read.h"
+#include "notation/notation_write.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,9 +25,9 @@ constexpr std::size_t MAX_REPORTED_ERRORS = 50; // the compiler reports at most 
     std::abort();
 }
 
-void check_diagnostics(const tunec::Diagnostics& list, std::string_view text) {
+void check_diagnostics(const md::notation::Diagnostics& list, std::string_view text) {
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    for (const tunec::Diagnostic& d : list) {
+    for (const md::notation::Diagnostic& d : list) {
         if (d.file != FILE_NAME) broken("a diagnostic names another file");
         if (d.line < 0 || d.line > lines) broken("a diagnostic names a line the source lacks");
         if (d.message.empty()) broken("a diagnostic without a message");
@@ -40,7 +40,7 @@ void check_diagnostics(const tunec::Diagnostics& list, std::string_view text) {
 } // namespace
 
 bool fuzz_one_notation(std::string_view text) {
-    const tunec::CompileResult r = tunec::compile_notation(text, FILE_NAME);
+    const md::notation::CompileResult r = md::notation::compile_notation(text, FILE_NAME);
     check_diagnostics(r.errors, text);
     check_diagnostics(r.warnings, text);
     if (r.errors.size() > MAX_REPORTED_ERRORS) broken("more errors than the compiler reports");
@@ -50,10 +50,10 @@ bool fuzz_one_notation(std::string_view text) {
     }
     if (r.module.empty()) broken("no module and no error");
 
-    const tunec::ReadResult read = tunec::read_module(r.module, "fuzz.mod");
+    const md::notation::ReadResult read = md::notation::read_module(r.module, "fuzz.mod");
     if (!read.errors.empty()) broken("the reader refuses a compiled module");
-    const std::string again_text = tunec::write_notation(read.tune);
-    const tunec::CompileResult again = tunec::compile_notation(again_text, FILE_NAME);
+    const std::string again_text = md::notation::write_notation(read.tune);
+    const md::notation::CompileResult again = md::notation::compile_notation(again_text, FILE_NAME);
     if (!again.errors.empty()) broken("the decompiled notation does not compile");
     if (again.module != r.module) broken("decompiling and compiling changed the module's bytes");
 

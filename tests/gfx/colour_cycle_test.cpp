@@ -10,7 +10,7 @@
 namespace md::gfx {
 namespace {
 
-// CYCLE_COLOURS as the release has them; only the stepping matters here.
+// The built-in CYCLE_COLOURS (tools/bake/fixed_tables.h); only the stepping matters here.
 const ColourSet CYCLE = {10, 0,  7,  20, 5,  7,  30, 15, 10, 45, 25, 10, 50, 38, 15, 55,
                          48, 25, 60, 60, 45, 55, 60, 60, 50, 50, 55, 35, 45, 50, 25, 35,
                          45, 20, 22, 40, 14, 12, 30, 10, 5,  20, 5,  3,  14, 0,  0,  0};

@@ -1,11 +1,11 @@
-// Small tunes for the lint tests, written in the notation and compiled by tunec: a sustained sine
-// lead (instrument 1), a plucked sine (2), a kick (3) and a sustained sine bass (4), at speed 6
-// and 35 ticks a second, so a row lasts 6/35 s. Rows name only the channels they use; the rest
-// are empty.
+// Small tunes for the lint tests, written in the notation and compiled by the notation compiler: a
+// sustained sine lead (instrument 1), a plucked sine (2), a kick (3) and a sustained sine bass (4),
+// at speed 6 and 35 ticks a second, so a row lasts 6/35 s. Rows name only the channels they use;
+// the rest are empty.
 #pragma once
 
-#include "compile.h"
 #include "lint/lint.h"
+#include "notation/compile.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,10 @@ inline std::vector<std::uint8_t> compile_fixture(std::vector<Rows> patterns,
     row0->cells[8] = "... .. 7035";
     for (std::size_t p = 0; p < patterns.size(); ++p)
         text += pattern_text(static_cast<int>(p), patterns[p]);
-    tunec::CompileResult r = tunec::compile_notation(text, "fixture.tune", 35);
+    md::notation::CompileResult r = md::notation::compile_notation(text, "fixture.tune", 35);
     EXPECT_TRUE(r.errors.empty()) << (r.errors.empty()
                                           ? ""
-                                          : tunec::format_diagnostic(r.errors[0], "error"));
+                                          : md::notation::format_diagnostic(r.errors[0], "error"));
     return r.module;
 }
 

@@ -2,14 +2,14 @@
 // the program, passes the player's check, comes back byte for byte through the decompiler,
 // carries the tempo mark of its tick rate, plays 90 seconds or more before repeating with a
 // once-only intro, and has instruments of its own.
-#include "compile.h"
-#include "module_read.h"
 #include "music/module_check.h"
 #include "music/module_info.h"
-#include "notation_write.h"
+#include "notation/compile.h"
+#include "notation/module_read.h"
+#include "notation/notation_write.h"
+#include "notation/tempo_mark.h"
 #include "play_order.h"
 #include "res/tunes.h"
-#include "tempo_mark.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,8 @@ inline constexpr std::array<std::uint8_t, 48> CYCLE_COLOUR_VALUES = {
     10, 0,  7,  20, 5,  7,  30, 15, 10, 45, 25, 10, 50, 38, 15, 55, 48, 25, 60, 60, 45, 55, 60, 60,
     50, 50, 55, 35, 45, 50, 25, 35, 45, 20, 22, 40, 14, 12, 30, 10, 5,  20, 5,  3,  14, 0,  0,  0};
 
-// The first sixteen RANDOM_X entries as given; the rest come from random_x().
+// The first sixteen RANDOM_X entries are fixed columns, the first rising sprites' own; the rest
+// come from random_x().
 inline constexpr std::array<std::uint16_t, 16> RANDOM_X_START = {
     105, 35, 154, 63, 168, 114, 216, 20, 180, 70, 100, 215, 181, 75, 157, 83};
 inline constexpr int RANDOM_X_COUNT = 1024;

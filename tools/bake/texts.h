@@ -33,7 +33,8 @@ std::vector<std::string> read_titles(const SourceText& text, Diagnostics& diag);
 // slogans.txt: twelve slogans of two lines each, separated by blank lines, lines at most 31
 // characters; returned as 24 lines centred to 31.
 std::vector<std::string> read_slogans(const SourceText& text, Diagnostics& diag);
-// scroll.txt: the lines, trimmed and joined with one space, must make exactly 1,897 characters.
+// scroll.txt: the lines, trimmed and joined with one space, must make exactly 1,897 characters:
+// the size of the resource set's SCROLL_TEXT table (src/res/resources.h).
 std::string read_scroll_text(const SourceText& text, Diagnostics& diag);
 // A file of one line of at most `max_length` characters (the banner, the sign-off), returned
 // as written.

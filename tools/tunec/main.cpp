@@ -2,19 +2,18 @@
 // to notation, draws piano rolls, lints tunes by ear and writes the generated source of the
 // built-in tunes. All file handling lives here; the library does no I/O.
 #include "bundle_source.h"
-#include "compile.h"
 #include "lint/lint.h"
 #include "lint/set_checks.h"
-#include "lint_input.h"
-#include "module_read.h"
-#include "module_write.h"
 #include "music/module_check.h"
-#include "notation_write.h"
+#include "notation/compile.h"
+#include "notation/module_read.h"
+#include "notation/module_write.h"
+#include "notation/notation_write.h"
+#include "notation/tempo_mark.h"
+#include "notation/tune.h"
 #include "piano_roll.h"
 #include "play_order.h"
 #include "png_write.h"
-#include "tempo_mark.h"
-#include "tune.h"
 
 #include <cerrno>
 #include <cstdio>

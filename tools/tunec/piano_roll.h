@@ -6,13 +6,16 @@
 // Pixels only; the PNG file is written by png_write.h.
 #pragma once
 
-#include "tune.h"
+#include "notation/tune.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace tunec {
+
+// tunec's own parts work in the notation's terms (Tune, Cell, the format's sizes).
+using namespace md::notation;
 
 struct RgbImage {
     int width = 0, height = 0;

@@ -4,11 +4,14 @@
 // For previews and length figures; it produces no sound and tracks no pitch or volume.
 #pragma once
 
-#include "tune.h"
+#include "notation/tune.h"
 
 #include <vector>
 
 namespace tunec {
+
+// tunec's own parts work in the notation's terms (Tune, Cell, the format's sizes).
+using namespace md::notation;
 
 struct PlayedRow {
     int order_index;
