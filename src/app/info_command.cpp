@@ -24,14 +24,9 @@ double seconds(std::uint64_t frames) {
 } // namespace
 
 int run_info_command(const Options& o, std::FILE* out, std::FILE* err) {
-    std::string error;
-    const std::optional<ModuleSource> src = load_module_source(o.module, error);
-    if (!src) {
-        std::fprintf(err, "musicdisk: %s\n", error.c_str());
-        return 1;
-    }
-    const music::TickRatePair rate =
-        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const std::optional<ModuleSource> src = load_command_module(o, err);
+    if (!src) return 1;
+    const music::TickRatePair rate = chosen_rate(o, *src);
     const music::ModuleFacts f = music::module_facts(src->module, rate);
     std::fprintf(out, "title: %s\n", f.title.c_str());
     std::fprintf(out, "author: %s\n", f.author.c_str());

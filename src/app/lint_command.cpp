@@ -7,14 +7,9 @@
 namespace md::app {
 
 int run_lint_command(const Options& o, std::FILE* out, std::FILE* err) {
-    std::string error;
-    const std::optional<ModuleSource> src = load_module_source(o.module, error);
-    if (!src) {
-        std::fprintf(err, "musicdisk: %s\n", error.c_str());
-        return 1;
-    }
-    const music::TickRatePair rate =
-        o.rate ? music::TickRatePair{o.rate->first, o.rate->second} : src->rate;
+    const std::optional<ModuleSource> src = load_command_module(o, err);
+    if (!src) return 1;
+    const music::TickRatePair rate = chosen_rate(o, *src);
     const lint::TuneReport report = lint::lint_tune(src->module, rate, src->name);
     std::fputs(lint::format_report(report).c_str(), out);
     return lint::has_hard_findings(report) ? 1 : 0;

@@ -6,16 +6,6 @@
 
 namespace md::platform {
 
-void HeadlessVga::set_dac_entries(std::uint8_t first, const std::uint8_t* bytes,
-                                  std::size_t count) {
-    dac_set_index(video_, first);
-    dac_write(video_, bytes, count);
-}
-
-void HeadlessVga::write_dac_bytes(const std::uint8_t* bytes, std::size_t count) {
-    dac_write(video_, bytes, count);
-}
-
 bool HeadlessVga::in_vertical_retrace() {
     const bool answer = in_retrace_;
     if (!phase_seen_) {
@@ -26,9 +16,8 @@ bool HeadlessVga::in_vertical_retrace() {
     phase_seen_ = false;
     in_retrace_ = !in_retrace_;
     if (in_retrace_) {
-        if (frame_limit_ != 0 && frame_ == frame_limit_) throw FrameLimitReached{frame_};
-        ++frame_;
-        for (FrameObserver* o : observers_) o->retrace_begins(frame_, video_);
+        check_frame_limit();
+        begin_retrace();
     }
     return answer;
 }

@@ -38,16 +38,6 @@ void RealtimeVga::set_text_mode() {
     set_mode(false);
 }
 
-void RealtimeVga::set_dac_entries(std::uint8_t first, const std::uint8_t* bytes,
-                                  std::size_t count) {
-    platform::dac_set_index(video_, first);
-    platform::dac_write(video_, bytes, count);
-}
-
-void RealtimeVga::write_dac_bytes(const std::uint8_t* bytes, std::size_t count) {
-    platform::dac_write(video_, bytes, count);
-}
-
 bool RealtimeVga::in_vertical_retrace() {
     const std::int64_t now = clock_.now_ns();
     if (!started_) {
@@ -80,14 +70,13 @@ void RealtimeVga::cross_edge(std::int64_t now_ns) {
         in_retrace_ = false;
         return;
     }
-    if (frame_limit_ != 0 && frame_ == frame_limit_) throw platform::FrameLimitReached{frame_};
+    check_frame_limit();
     // The retrace ends on time even when it was noticed late: a poll after that finds the display.
     retrace_end_ns_ = pacer_.next_retrace_ns + RETRACE_NS;
     in_retrace_ = true;
-    ++frame_;
-    if (frame_ == 1) first_retrace_ns_ = now_ns;
+    if (frame() == 0) first_retrace_ns_ = now_ns;
     last_retrace_ns_ = now_ns;
-    for (platform::FrameObserver* o : observers_) o->retrace_begins(frame_, video_);
+    begin_retrace();
     // The lead is read once the observers have handed over the frame's sound.
     std::optional<double> lead;
     if (feed_) lead = feed_->frame_done(now_ns, clock_.now_ns());

@@ -4,9 +4,7 @@
 // mode switches go to a DisplayModeObserver. It draws nothing and plays nothing itself.
 #pragma once
 
-#include "platform/frame_observer.h"
-#include "platform/vga_port.h"
-#include "platform/video_state.h"
+#include "platform/vga_adapter.h"
 #include "realtime/frame_pacer.h"
 
 #include <cstdint>
@@ -41,26 +39,21 @@ class DisplayModeObserver {
 // The vertical sync of the 70 Hz mode: two lines of 31.47 kHz.
 inline constexpr std::int64_t RETRACE_NS = 63'555;
 
-class RealtimeVga : public platform::VgaPort, public platform::FrameSource {
+class RealtimeVga : public platform::VgaAdapter {
   public:
     // frame_limit: the number of frames the run may have (FrameLimitReached after it); 0: no limit.
     explicit RealtimeVga(FrameClock& clock, std::uint32_t frame_limit = 0)
-        : clock_(clock), frame_limit_(frame_limit) {}
+        : VgaAdapter(frame_limit), clock_(clock) {}
 
     void set_graphics_mode() override;
     void set_text_mode() override;
-    void set_dac_entries(std::uint8_t first, const std::uint8_t* bytes, std::size_t count) override;
-    void write_dac_bytes(const std::uint8_t* bytes, std::size_t count) override;
     bool in_vertical_retrace() override;
-    std::uint8_t* screen() override { return video_.screen.data(); }
 
-    void attach(platform::FrameObserver& observer) override { observers_.push_back(&observer); }
+    using VgaAdapter::attach;
     void attach(DisplayModeObserver& observer) { mode_observers_.push_back(&observer); }
     // Paces the frames by what the device consumes; without it, by the clock alone.
     void follow(SoundFeed& feed) { feed_ = &feed; }
 
-    const platform::VideoState& video() const { return video_; }
-    std::uint32_t frame() const { return frame_; }
     const FramePacer& pacer() const { return pacer_; }
     // When the first and the latest retrace began (for measuring the frame rate).
     std::int64_t first_retrace_ns() const { return first_retrace_ns_; }
@@ -71,13 +64,9 @@ class RealtimeVga : public platform::VgaPort, public platform::FrameSource {
     void set_mode(bool graphics);
 
     FrameClock& clock_;
-    platform::VideoState video_;
-    std::vector<platform::FrameObserver*> observers_;
     std::vector<DisplayModeObserver*> mode_observers_;
     SoundFeed* feed_ = nullptr;
     FramePacer pacer_;
-    std::uint32_t frame_limit_;
-    std::uint32_t frame_ = 0;
     bool started_ = false;
     bool in_retrace_ = false;
     bool phase_seen_ = false; // the current phase has been reported to a poll already

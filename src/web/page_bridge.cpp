@@ -1,6 +1,8 @@
 // The JavaScript halves of the bridge calls: each forwards to Module.page (page/page.js).
 #include "web/page_bridge.h"
 
+#include "platform/vga_port.h"
+
 #include <emscripten/emscripten.h>
 
 // clang-format off
@@ -17,8 +19,8 @@ EM_ASYNC_JS(void, js_sleep, (double ms), { await new Promise(r => setTimeout(r, 
 EM_JS(void, js_post_sound, (const float* samples, int count, double position), {
     Module.page.postSound(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), position);
 });
-EM_JS(void, js_present, (unsigned frame, unsigned hash, const unsigned char* rgba), {
-    Module.page.present(frame, hash, HEAPU8.subarray(rgba, rgba + 256000));
+EM_JS(void, js_present, (unsigned frame, unsigned hash, const unsigned char* rgba, int bytes), {
+    Module.page.present(frame, hash, HEAPU8.subarray(rgba, rgba + bytes));
 });
 EM_JS(int, js_next_key, (char* name, int capacity), {
     const e = Module.page.nextKey();
@@ -69,7 +71,7 @@ void page_post_sound(const float* samples, std::size_t count, std::uint64_t posi
 }
 
 void page_present(std::uint32_t frame, std::uint32_t hash, const std::uint8_t* rgba) {
-    js_present(frame, hash, rgba);
+    js_present(frame, hash, rgba, static_cast<int>(platform::SCREEN_BYTES * 4));
 }
 
 bool page_next_key(PageKeyEvent& event) {
