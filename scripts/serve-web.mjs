@@ -3,6 +3,7 @@
 // the page share its sound ring with the audio thread. Paths outside the folder are refused.
 // Usage: node scripts/serve-web.mjs DIR [--port N] [--isolated]   (port 0: any free port)
 import { createServer } from 'node:http';
+import { existsSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -63,6 +64,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     if (!dir || !Number.isInteger(port) || port < 0 || port > 65535) {
         console.error('usage: node scripts/serve-web.mjs DIR [--port N] [--isolated]');
         process.exit(2);
+    }
+    if (!existsSync(join(dir, 'index.html'))) {
+        console.error(`musicdisk: ${dir} holds no page (index.html); scripts/run-web.sh builds it`);
+        process.exit(1);
     }
     serve(dir, { port, isolated: args.includes('--isolated') })
         .then(({ url }) => console.log(`musicdisk: serving ${dir} at ${url} (Ctrl+C stops)`))

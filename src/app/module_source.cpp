@@ -1,6 +1,8 @@
 #include "app/module_source.h"
 
 #include "music/module_check.h"
+#include "notation/compile.h"
+#include "notation/tempo_mark.h"
 #include "res/tunes.h"
 
 #include <fstream>
@@ -8,7 +10,48 @@
 
 namespace md::app {
 
+bool is_notation_source(const std::string& path) {
+    return path.size() > 5 && path.ends_with(".tune");
+}
+
+std::optional<std::string> read_source_text(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        error = path + ": cannot read the file";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<ModuleSource> compile_module_source(const std::string& name, std::string_view text,
+                                                  std::string& error) {
+    notation::CompileResult r = notation::compile_notation(text, name);
+    if (!r.errors.empty()) {
+        error.clear();
+        for (const notation::Diagnostic& d : r.errors)
+            error += (error.empty() ? "" : "\n") + notation::format_diagnostic(d);
+        return std::nullopt;
+    }
+    const std::optional<int> mark = notation::tempo_mark(r.tune);
+    const music::TickRatePair rate =
+        mark ? notation::rate_pair_for(*mark) : music::TickRatePair{2, 2};
+    // The compiler has run the module validator already; this gives the checked view.
+    const music::ModuleCheck check = music::validate_module(r.module);
+    if (!check.ok) {
+        error = name + ": offset " + std::to_string(check.offset) + ": " + check.message;
+        return std::nullopt;
+    }
+    return ModuleSource(name, std::move(r.module), rate, *check.module);
+}
+
 std::optional<ModuleSource> load_module_source(const std::string& arg, std::string& error) {
+    if (is_notation_source(arg)) {
+        const std::optional<std::string> text = read_source_text(arg, error);
+        if (!text) return std::nullopt;
+        return compile_module_source(arg, *text, error);
+    }
     std::string name;
     std::vector<std::uint8_t> bytes;
     music::TickRatePair rate{2, 2};

@@ -2,6 +2,7 @@
 // value, its help line and how it is stored. Adding an option is adding a row.
 #include "app/options.h"
 
+#include "app/module_source.h"
 #include "chip/chip_clock.h"
 
 #include "platform/audio_sink.h"
@@ -200,6 +201,29 @@ std::string set_video_fps(Options& o, const std::string& v) {
     return {};
 }
 
+// --solo keeps only the listed channels in the chip's output sum, --mute takes the listed ones out.
+std::string set_heard(Options& o, const std::string& v, bool solo) {
+    std::vector<std::uint32_t> channels;
+    std::string error =
+        parse_number_list(solo ? "--solo" : "--mute", v, 0, 8, "a channel 0..8", channels);
+    std::uint32_t listed = 0;
+    for (std::uint32_t ch : channels) listed |= 1u << ch;
+    o.heard_channels = solo ? o.heard_channels & listed : o.heard_channels & ~listed;
+    return error;
+}
+
+// ORDER or ORDER:ROW; whether the order entry is in the song is known once the tune is loaded.
+std::string set_from(Options& o, const std::string& v) {
+    const std::size_t colon = v.find(':');
+    std::uint32_t order = 0, row = 0;
+    if (!parse_uint(v.substr(0, colon), order) ||
+        (colon != std::string::npos && !parse_uint(v.substr(colon + 1), row))) {
+        return "--from: '" + v + "' is not ORDER or ORDER:ROW";
+    }
+    o.from = TunePosition{order, row};
+    return {};
+}
+
 std::string set_rate(Options& o, const std::string& v) {
     const std::size_t comma = v.find(',');
     std::uint32_t a = 0, b = 0;
@@ -285,6 +309,18 @@ const std::vector<OptionRow>& option_table() {
              o.replay_bus = true;
              return std::string{};
          }},
+        {"--watch", nullptr, TUNE,
+         "tune FILE.tune: play each save of the source from where the song is",
+         [](Options& o, const std::string&) {
+             o.watch = true;
+             return std::string{};
+         }},
+        {"--from", "ORDER[:ROW]", TUNE, "tune: start at order entry ORDER (from 0), row ROW",
+         set_from},
+        {"--solo", "LIST", TUNE, "tune: hear only channels LIST, e.g. 0,5 (0..8)",
+         [](Options& o, const std::string& v) { return set_heard(o, v, true); }},
+        {"--mute", "LIST", TUNE, "tune: leave channels LIST out of the sound, e.g. 6,7,8",
+         [](Options& o, const std::string& v) { return set_heard(o, v, false); }},
         {"--headless", nullptr, TUNE, "tune: on the virtual clock, as fast as possible",
          [](Options& o, const std::string&) {
              o.headless = true;
@@ -315,8 +351,9 @@ std::string usage_text() {
          "  musicdisk                        the show in a window with sound\n"
          "  musicdisk --headless [OPTIONS]   the show with no window or sound device, on a\n"
          "                                   virtual clock, as fast as the machine allows\n"
-         "  musicdisk tune N|FILE [OPTIONS]  one tune alone: built-in tune N (1..9) or a module\n"
-         "                                   file; in real time with sound, or --headless\n"
+         "  musicdisk tune N|FILE [OPTIONS]  one tune alone: built-in tune N (1..9), a notation\n"
+         "                                   source FILE.tune or a module file; in real time\n"
+         "                                   with sound, or --headless\n"
          "  musicdisk info N|FILE [--rate A,B]\n"
          "                                   check a module and print its facts\n"
          "  musicdisk lint N|FILE [--rate A,B]\n"
@@ -405,6 +442,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = row->set(o, value);
         if (!result.error.empty()) return result;
     }
+    if (o.watch && !is_notation_source(o.module))
+        result.error = "--watch needs a notation source (FILE.tune)";
     if (o.frame_limit_given && o.seconds)
         result.error = "--frames and --seconds exclude each other";
     std::string why;

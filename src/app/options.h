@@ -24,6 +24,11 @@ enum class Command {
     Help,     // musicdisk --help
 };
 
+// A place in a song: an entry of its order list (from 0) and a row of that entry's pattern.
+struct TunePosition {
+    std::uint32_t order = 0, row = 0;
+};
+
 inline constexpr std::uint32_t ONE_HOUR_OF_FRAMES = platform::FRAMES_PER_SECOND * 3600;
 
 struct Options {
@@ -47,6 +52,9 @@ struct Options {
     std::optional<std::pair<std::uint8_t, std::uint8_t>> rate;
     std::optional<double> seconds;
     bool headless = false; // tune --headless
+    bool watch = false;    // tune --watch: follow the source's saves
+    std::optional<TunePosition> from;
+    std::uint32_t heard_channels = 0x1FF; // --solo, --mute: the channels in the sound
     // album
     std::string album_dir;
     outputs::SoundFormat album_format = outputs::SoundFormat::Flac;

@@ -3,11 +3,15 @@
 #include "app/desktop_link.h"
 #include "app/module_source.h"
 #include "app/run_outputs.h"
+#include "app/source_watch.h"
 #include "app/stop_request.h"
+#include "app/tune_reload.h"
+#include "app/tune_status.h"
 #include "chip/chip_bus.h"
 #include "music/module_info.h"
 #include "music/player_clock.h"
 #include "music/player_start.h"
+#include "music/song_seek.h"
 #include "platform/headless_dos.h"
 #include "platform/headless_vga.h"
 #include "platform/keyboard_port.h"
@@ -16,15 +20,25 @@
 #include "realtime/realtime_output.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace md::app {
 
 int run_tune_command(const Options& o, std::FILE* err) {
-    const std::optional<ModuleSource> src = load_command_module(o, err);
+    std::optional<ModuleSource> src = load_command_module(o, err);
     if (!src) return 1;
+    const int song_length = music::song_length(music::Module{src->bytes});
+    if (o.from && (o.from->order >= static_cast<std::uint32_t>(song_length) ||
+                   o.from->row >= music::ROWS_PER_PATTERN)) {
+        std::fprintf(err, "musicdisk: --from %u:%u: %s has order entries 0..%d and rows 0..%d\n",
+                     o.from->order, o.from->row, src->name.c_str(), song_length - 1,
+                     music::ROWS_PER_PATTERN - 1);
+        return 2;
+    }
     // On the virtual clock (--headless), or in real time through the sound device.
     chip::ChipBus chip(!o.no_chip);
+    chip.set_heard_channels(o.heard_channels);
     platform::HeadlessVga headless_vga;
     std::optional<realtime::RealtimeOutput> realtime;
     if (!o.headless) {
@@ -54,15 +68,29 @@ int run_tune_command(const Options& o, std::FILE* err) {
     const show::Ports ports = outputs.ports();
 
     music::Player player{&ports.opl};
-    music::TuneBlock block;
-    music::bind_tune(block, src->module);
-    music::start_tune(player, block, rate);
+    PlayingTune playing = bind_playing(std::move(*src));
+    music::start_tune(player, *playing.block, rate);
+    if (o.from) {
+        const auto order = static_cast<std::uint8_t>(o.from->order);
+        const auto row = static_cast<std::uint8_t>(o.from->row);
+        music::continue_at(player, *playing.block, music::seek_to_row(*playing.block, order, row));
+    }
 
     // The VGM loops from the frame whose tick first plays the position the song comes back to
     // until the frame whose tick plays it again, when the run gets as far as the return; the file
-    // ends there.
+    // ends there. A run that starts elsewhere or follows saves has no such loop.
     const music::SongLoop& loop = facts.loop;
-    const bool loops = frames >= loop.return_frame;
+    const bool loops = frames >= loop.return_frame && !o.from && !o.watch;
+
+    std::optional<SourceWatch> watch;
+    if (o.watch) {
+        std::string error;
+        std::optional<std::string> text = read_source_text(o.module, error);
+        watch.emplace(o.module, text.value_or(""), err);
+        watch->lint(playing.source);
+    }
+    std::optional<PlayingTune> next;
+    TuneStatus status(o.headless ? nullptr : err);
 
     const StopRequest stop;
     for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
@@ -70,8 +98,28 @@ int run_tune_command(const Options& o, std::FILE* err) {
         const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
         if (audio && loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
         if (audio && loops && f + 1 == loop.return_frame) audio->mark_loop_end_at_frame(frame);
+        if (watch) {
+            if (std::optional<ModuleSource> saved = watch->poll())
+                next = bind_playing(std::move(*saved));
+            // A new version takes over on the tick that plays the next row, so the row in
+            // progress keeps its length.
+            if (next && playing.block->state.ticks_left == 1) {
+                const music::PlayerState& at = playing.block->state;
+                const std::string where = "order " + std::to_string(at.order_index) + " row " +
+                                          std::to_string(at.row_index);
+                const music::TickRatePair next_rate = chosen_rate(o, next->source);
+                continue_with(player, playing, std::move(*next), next_rate);
+                next.reset();
+                watch->say("musicdisk: " + playing.source.name + ": new version, from " + where +
+                           "\n");
+                watch->lint(playing.source);
+            }
+        }
         music::player_clock_frame(player);
+        status.update(*playing.block, static_cast<double>(f + 1) / platform::FRAMES_PER_SECOND);
     }
+    status.clear();
+    if (watch) watch->finish_lint();
     if (audio) audio->end_of_run_writes();
     music::player_stop(player);
     // The last frame's samples are rendered when the next retrace begins: let it begin, so the

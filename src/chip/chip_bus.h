@@ -65,6 +65,10 @@ class ChipBus : public platform::OplPort, public platform::FrameObserver {
     // Samples rendered so far (sent or waiting to be sent).
     std::uint64_t samples_rendered() const { return rendered_; }
     const Opl2& chip() const { return chip_; }
+    // Which channels reach the output sum (bit n: channel n); the rest is untouched.
+    void set_heard_channels(std::uint32_t mask) {
+        chip_.heard_channels = mask & ALL_CHANNELS_HEARD;
+    }
 
   private:
     void render_until(std::uint64_t sample);

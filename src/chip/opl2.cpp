@@ -94,7 +94,9 @@ static void refresh_operator(Opl2& chip, int slot) {
 }
 
 void opl2_reset(Opl2& chip) {
+    const std::uint32_t heard = chip.heard_channels;
     chip = Opl2{};
+    chip.heard_channels = heard;
     chip.envelope_counter = ENVELOPE_CLOCK_START;
     chip.tremolo_counter = TREMOLO_START;
     chip.vibrato_counter = VIBRATO_START;

@@ -72,6 +72,8 @@ struct Opl2Channel {
                                      // (as the carrier took the write)
 };
 
+inline constexpr std::uint32_t ALL_CHANNELS_HEARD = (1u << OPL2_CHANNEL_COUNT) - 1;
+
 struct Opl2 {
     RegisterFile regs{}; // every write as it arrived (what the bus has written)
     // Each operator's own view of the registers: the writes it has taken so far.
@@ -93,6 +95,9 @@ struct Opl2 {
     // not moved (see opl2_generate.cpp).
     std::uint32_t sleeping = 0;
     std::uint64_t slept_since = 0;
+    // Channels that reach the output sum (bit n: channel n). Everything else runs the same with a
+    // channel left out: a listening aid, which a reset keeps.
+    std::uint32_t heard_channels = ALL_CHANNELS_HEARD;
 };
 
 // 210 tremolo steps of 64 samples each.
@@ -115,7 +120,8 @@ inline constexpr std::uint32_t ENVELOPE_CLOCK_START = 9;
 inline constexpr std::uint32_t TREMOLO_START = 45;
 inline constexpr std::uint32_t VIBRATO_START = 109;
 
-// Power-on state: every register 0, every envelope silent, the counters at their start.
+// Power-on state: every register 0, every envelope silent, the counters at their start (the heard
+// channels are kept).
 void opl2_reset(Opl2& chip);
 // Writes one register, arriving at master clock `arrival` (0..71) of the period of the next sample
 // to be generated. Each slot takes it at its own turn (opl2_slot_timing.h); on channel 0 it is

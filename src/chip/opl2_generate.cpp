@@ -117,6 +117,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
+    const std::uint32_t heard_mask = chip.heard_channels;
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
@@ -136,10 +137,11 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         int value = operator_output(t, mod, self);
         mod_value[channel] = ch.modulated ? value : 0;
         // Heard directly, as the connection stands when its output reaches the sum.
+        const bool mod_heard = ch.additive && ((heard_mask >> channel) & 1);
         if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
-            sum += ch.additive ? heard<KEYS>(mod, value, mod_key) : 0;
+            sum += mod_heard ? heard<KEYS>(mod, value, mod_key) : 0;
         } else {
-            sum += ch.additive ? mod.pending : 0;
+            sum += mod_heard ? mod.pending : 0;
             mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, mod_key));
         }
         mod.out_before = mod.out;
@@ -152,7 +154,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         if (SKIP && (sleeping >> channel) & 1) continue;
         Opl2Operator& car = chip.ops[2 * channel + 1];
         bool car_key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
-        sum += heard<KEYS>(car, car.out, car_key);
+        const int car_value = heard<KEYS>(car, car.out, car_key);
+        sum += (heard_mask >> channel) & 1 ? car_value : 0;
         clock_envelope<KEYS>(car, steps.at[SLOT_CLOCK_AHEAD[2 * channel + 1]], car_key, tremolo);
         clock_phase(car);
         if (LAST || !car.dead)

@@ -268,3 +268,45 @@ TEST(Opl2Status, PresentChipReadsBitSixClear) {
 
 } // namespace
 } // namespace md::test
+
+namespace md::test {
+namespace {
+
+// Channel 1 gets the voice `v` at another pitch, keyed, beside whatever channel 0 does.
+void key_channel_1(chip::Opl2& chip, const Voice& v, int fnum) {
+    const std::uint8_t mod[] = {v.mod_20, v.mod_40, v.mod_60, v.mod_80, v.mod_e0};
+    const std::uint8_t car[] = {v.car_20, v.car_40, v.car_60, v.car_80, v.car_e0};
+    const std::uint8_t bases[] = {0x20, 0x40, 0x60, 0x80, 0xE0};
+    for (int i = 0; i < 5; ++i) {
+        chip::opl2_write(chip, static_cast<std::uint8_t>(bases[i] + 0x01), mod[i]);
+        chip::opl2_write(chip, static_cast<std::uint8_t>(bases[i] + 0x04), car[i]);
+    }
+    chip::opl2_write(chip, 0xC1, v.c0);
+    chip::opl2_write(chip, 0xA1, static_cast<std::uint8_t>(fnum & 0xFF));
+    chip::opl2_write(chip, 0xB1, static_cast<std::uint8_t>(0x20 | (v.block << 2) | (fnum >> 8)));
+}
+
+// A channel left out of the sum takes nothing else with it: the output is sample for sample what
+// the other channel makes alone, for both connections (the additive one sums the modulator too).
+TEST(Opl2HeardChannels, ALeftOutChannelIsExactlyAbsentFromTheSum) {
+    for (std::uint8_t c0 : {std::uint8_t{0x00}, std::uint8_t{0x01}}) {
+        Voice v{.mod_40 = 0x10, .c0 = c0};
+        chip::Opl2 alone = chip_with(v);
+        key(alone, v, true);
+        const auto expected = render(alone, 8000);
+
+        chip::Opl2 both = chip_with(v);
+        key_channel_1(both, v, 0x1B0);
+        key(both, v, true);
+        both.heard_channels = chip::ALL_CHANNELS_HEARD & ~2u;
+        EXPECT_EQ(render(both, 8000), expected) << "connection " << int(c0);
+
+        chip::Opl2 heard = chip_with(v);
+        key_channel_1(heard, v, 0x1B0);
+        key(heard, v, true);
+        EXPECT_NE(render(heard, 8000), expected) << "connection " << int(c0);
+    }
+}
+
+} // namespace
+} // namespace md::test

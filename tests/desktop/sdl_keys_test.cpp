@@ -3,7 +3,9 @@
 #include "desktop/sdl_keys.h"
 #include "platform/pc_keyboard.h"
 
+#include "support/stroke_check.h"
 #include <SDL_keyboard.h>
+
 #include <gtest/gtest.h>
 
 namespace md::desktop {
@@ -53,16 +55,7 @@ TEST(SdlKeys, StrokesAreThePcMakeCodesAndQueueEntries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));
         SCOPED_TRACE(c.mod);
-        const auto stroke = pc_stroke(c.key, c.mod);
-        ASSERT_TRUE(stroke);
-        EXPECT_EQ(stroke->make, c.make);
-        if (c.entry < 0) {
-            EXPECT_FALSE(stroke->entry);
-        } else {
-            ASSERT_TRUE(stroke->entry);
-            EXPECT_EQ(stroke->entry->scan_code, c.entry >> 8);
-            EXPECT_EQ(stroke->entry->character, c.entry & 0xFF);
-        }
+        test::expect_stroke(pc_stroke(c.key, c.mod), c.make, c.entry);
     }
 }
 

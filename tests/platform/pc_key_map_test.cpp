@@ -3,6 +3,8 @@
 #include "platform/pc_key_map.h"
 #include "platform/pc_keyboard.h"
 
+#include "support/stroke_check.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -42,16 +44,7 @@ TEST(PcKeyMap, NamedKeysGiveThePcMakeCodesAndQueueEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto stroke = pc_stroke_for_name(c.name, c.mods);
-        ASSERT_TRUE(stroke);
-        EXPECT_EQ(stroke->make, c.make);
-        if (c.entry < 0) {
-            EXPECT_FALSE(stroke->entry);
-        } else {
-            ASSERT_TRUE(stroke->entry);
-            EXPECT_EQ(stroke->entry->scan_code, c.entry >> 8);
-            EXPECT_EQ(stroke->entry->character, c.entry & 0xFF);
-        }
+        test::expect_stroke(pc_stroke_for_name(c.name, c.mods), c.make, c.entry);
     }
     EXPECT_FALSE(pc_stroke_for_name("F13", NONE));
     EXPECT_FALSE(pc_stroke_for_name("", NONE));
