@@ -24,6 +24,12 @@ program=$(ls build/src/*/musicdisk | head -n 1)
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DMUSICDISK_TESTS=ON \
   -DMUSICDISK_HOST_TOOLS="$PWD/build" -DMUSICDISK_NATIVE_PROGRAM="$PWD/$program" >/dev/null
 cmake --build build-web -j "$jobs"
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if ((node_major < 20)); then
+  echo "musicdisk: the browser tests' driver (playwright-core) needs Node.js 20 or later;" \
+    "this machine has $(node --version 2>/dev/null || echo none)" >&2
+  exit 1
+fi
 if [[ ! -d tests/web/node_modules/playwright-core ]]; then
   echo "musicdisk: installing the browser tests' driver (npm ci in tests/web)"
   (cd tests/web && npm ci --no-audit --no-fund)
