@@ -6,12 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 namespace md::app {
 
-// "order 4/12  pattern 7  row 23  0:41.3  speed 6"
-std::string tune_status_text(const music::TuneBlock& block, double seconds);
+// "order 4/12  pattern 7  row 23  0:41.3  speed 6" into `out`.
+void tune_status_text(char (&out)[120], const music::TuneBlock& block, double seconds);
 
 class TuneStatus {
   public:
