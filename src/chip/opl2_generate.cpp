@@ -104,7 +104,7 @@ inline void wake_phases(Opl2& chip) {
 // One sample. The key bits can change only through register writes, between runs, so only the
 // first sample of a run (KEYS) has key edges to look for, and only the last (LAST) leaves
 // outputs that a key edge may need. With SKIP, the channels in chip.sleeping are left alone.
-template <bool KEYS, bool LAST, bool SKIP>
+template <bool KEYS, bool LAST, bool SKIP, bool MASK>
 inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSteps& env) {
     const EnvelopeSteps steps = env;
     env.at = {
@@ -121,7 +121,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
-    const std::uint32_t heard_mask = chip.heard_channels;
+    // Without MASK every channel is heard, and the tests below fold away.
+    const std::uint32_t heard_mask = MASK ? chip.heard_channels : ALL_CHANNELS_HEARD;
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
@@ -188,14 +189,15 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
 
 } // namespace
 
-// A run of samples with no write taken inside it.
+// A run of samples with no write taken inside it. MASK: some channels are left out of the sum.
+template <bool MASK>
 static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std::size_t count) {
     EnvelopeSteps env = envelope_steps(t, chip.envelope_counter);
     if (count == 1) {
-        out[0] = generate_sample<true, true, false>(chip, t, env);
+        out[0] = generate_sample<true, true, false, MASK>(chip, t, env);
         return;
     }
-    out[0] = generate_sample<true, false, false>(chip, t, env);
+    out[0] = generate_sample<true, false, false, MASK>(chip, t, env);
     std::size_t i = 1;
     if (count > 3) {
         // A channel whose operators have both died away, without feedback, sleeps through the
@@ -212,14 +214,16 @@ static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std
         }
         chip.slept_since = chip.now;
         if (chip.sleeping != 0) {
-            for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
+            for (; i + 2 < count; ++i)
+                out[i] = generate_sample<false, false, true, MASK>(chip, t, env);
             wake_phases(chip);
             chip.sleeping = 0;
         }
-        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, false>(chip, t, env);
+        for (; i + 2 < count; ++i)
+            out[i] = generate_sample<false, false, false, MASK>(chip, t, env);
     }
-    if (i + 1 < count) out[i++] = generate_sample<false, false, false>(chip, t, env);
-    out[i] = generate_sample<false, true, false>(chip, t, env);
+    if (i + 1 < count) out[i++] = generate_sample<false, false, false, MASK>(chip, t, env);
+    out[i] = generate_sample<false, true, false, MASK>(chip, t, env);
 }
 
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
@@ -230,7 +234,10 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
         if (chip.pending_count > 0)
             run = static_cast<std::size_t>(
                 std::min<std::uint64_t>(run, chip.pending[0].sample - chip.now));
-        generate_run(chip, t, out, run);
+        if (chip.heard_channels == ALL_CHANNELS_HEARD)
+            generate_run<false>(chip, t, out, run);
+        else
+            generate_run<true>(chip, t, out, run);
         out += run;
         count -= run;
     }
