@@ -42,7 +42,10 @@ inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
     int level = op.level;
     EnvelopeStage stage = op.stage;
     if (n != 0) {
-        if (stage == EnvelopeStage::attack) {
+        if (stage == EnvelopeStage::attack && level == 0) {
+            // The attack is over: this clock moves the envelope on to the decay, without a step.
+            stage = EnvelopeStage::decay;
+        } else if (stage == EnvelopeStage::attack) {
             // Exponential: a step closes n/8 of the distance to full level. (Rates 60 and up
             // jump to full level at the key-on and take no steps after it, see settle_stage: an
             // attack rate raised to 15 during an attack leaves the level where it is.)
@@ -83,8 +86,8 @@ struct EnvelopeSteps {
 
 inline EnvelopeSteps envelope_steps(const Opl2Tables& t, std::uint32_t counter) {
     return {{t.envelope_step[envelope_selector(counter)].data(),
-             t.envelope_step[envelope_selector(counter + 1)].data(),
-             t.envelope_step[envelope_selector(counter + 2)].data()}};
+             t.envelope_step[envelope_selector(envelope_clock_after(counter, 1))].data(),
+             t.envelope_step[envelope_selector(envelope_clock_after(counter, 2))].data()}};
 }
 
 // Brings the phases of the sleeping channels (see generate_run) up to the present.
@@ -104,8 +107,9 @@ inline void wake_phases(Opl2& chip) {
 template <bool KEYS, bool LAST, bool SKIP, bool MASK>
 inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSteps& env) {
     const EnvelopeSteps steps = env;
-    env.at = {env.at[1], env.at[2],
-              t.envelope_step[envelope_selector(chip.envelope_counter + 3)].data()};
+    env.at = {
+        env.at[1], env.at[2],
+        t.envelope_step[envelope_selector(envelope_clock_after(chip.envelope_counter, 3))].data()};
     // The tremolo moves every 64 samples (and may have been changed by a write).
     if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
         if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
@@ -170,7 +174,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
             if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
         chip.deferred_steps = 0;
     }
-    ++chip.envelope_counter;
+    chip.envelope_counter = envelope_clock_after(chip.envelope_counter, 1);
     if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
     chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
     // The vibrato phase moves on for some slot (at its own clock position) in these samples.
