@@ -1,8 +1,8 @@
 // The real program in a window on a virtual display: started under xvfb-run with SDL's dummy
 // sound driver and driven by --input, its screen captured while the intro runs and compared with
 // the same frames of a headless run, its trace and sound files with the headless run's; a run
-// stopped by SIGTERM (which SDL turns into the same quit request as closing the window or Ctrl+C)
-// ends through the show's quit. Skipped when xvfb-run or ImageMagick is missing, or when the window
+// stopped by SIGTERM ends through the show's quit, as closing the window does, with the status
+// that says a signal ended it. Skipped when xvfb-run or ImageMagick is missing, or when the window
 // mode is not built in.
 #include "app/headless_rig.h"
 #include "app/options.h"
@@ -121,6 +121,7 @@ HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at,
         HeadlessRig rig(p.options, out);
         rig.vga.attach(grab);
         run_show_headless(rig);
+        rig.finish();
     }
     HeadlessFrames h{grab.frames, {}};
     std::rewind(out);
@@ -206,7 +207,7 @@ TEST_F(WindowRunTest, TheRendererDrawsTheSamePicture) {
 TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
     const std::string trace = test::temp_path("trace.txt");
     const WindowRun run = run_in_window("--trace '" + trace + "'", 0, 1.5);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 143) << "128 + SIGTERM: " << run.err;
     EXPECT_NE(run.out.find("THANKS"), std::string::npos) << run.out;
     const std::string t = slurp(trace);
     const auto last_frame = t.rfind("\nframe ");
