@@ -2,11 +2,13 @@
 
 #include "app/desktop_link.h"
 #include "app/module_source.h"
+#include "app/progress_line.h"
 #include "app/run_outputs.h"
 #include "app/source_watch.h"
 #include "app/stop_request.h"
 #include "app/tune_reload.h"
 #include "app/tune_status.h"
+#include "app/tune_view.h"
 #include "chip/chip_bus.h"
 #include "music/module_info.h"
 #include "music/player_clock.h"
@@ -16,6 +18,7 @@
 #include "platform/headless_vga.h"
 #include "platform/keyboard_port.h"
 #include "platform/pc_keyboard.h"
+#include "platform/run_end.h"
 #include "platform/vga_port.h"
 #include "realtime/realtime_output.h"
 
@@ -24,6 +27,29 @@
 #include <optional>
 
 namespace md::app {
+namespace {
+
+constexpr std::uint64_t STATUS_FRAMES = 7; // the status line ten times a second
+
+// The live view's window, drawn on the real-time adapter's screen (not through the trace), or
+// nothing when no window can be opened.
+std::unique_ptr<desktop::DesktopWindow> open_view(const desktop::Desktop& desktop,
+                                                  platform::PcKeyboard& keyboard,
+                                                  realtime::RealtimeOutput& realtime, bool smooth) {
+    try {
+        std::unique_ptr<desktop::DesktopWindow> window = desktop.open_window(keyboard, smooth);
+        realtime.attach(static_cast<platform::FrameObserver&>(*window));
+        realtime.attach(static_cast<realtime::DisplayModeObserver&>(*window));
+        realtime.vga().set_graphics_mode();
+        const gfx::Palette palette = tune_view_palette();
+        realtime.vga().set_dac_entries(0, palette.data(), palette.size());
+        return window;
+    } catch (const desktop::NoDisplay&) {
+        return nullptr;
+    }
+}
+
+} // namespace
 
 int run_tune_command(const Options& o, std::FILE* err) {
     std::optional<ModuleSource> src = load_command_module(o, err);
@@ -42,8 +68,9 @@ int run_tune_command(const Options& o, std::FILE* err) {
     platform::HeadlessVga headless_vga;
     const StopRequest stop; // before the sound device opens: the signals' handlers are ours
     std::optional<realtime::RealtimeOutput> realtime;
+    const desktop::Desktop* desktop = nullptr;
     if (!o.headless) {
-        const desktop::Desktop* desktop = find_desktop("playing in real time", err);
+        desktop = find_desktop("playing in real time", err);
         if (!desktop) return 1;
         realtime.emplace(open_sound_or_warn(*desktop, err));
     }
@@ -67,6 +94,9 @@ int run_tune_command(const Options& o, std::FILE* err) {
     outputs::AudioOutputs* audio = outputs.audio();
     if (realtime) realtime->play(chip);
     const show::Ports ports = outputs.ports();
+    // With a display, the live view in a window; without one, a status line on a terminal.
+    const std::unique_ptr<desktop::DesktopWindow> window =
+        realtime ? open_view(*desktop, keyboard, *realtime, o.smooth) : nullptr;
 
     music::Player player{&ports.opl};
     PlayingTune playing = bind_playing(std::move(*src));
@@ -91,11 +121,15 @@ int run_tune_command(const Options& o, std::FILE* err) {
         watch->lint(playing.source);
     }
     std::optional<PlayingTune> next;
-    TuneStatus status(o.headless ? nullptr : err);
+    ProgressLine status(o.headless || window ? nullptr : err);
 
     std::uint64_t played = 0;
     for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f, played = f) {
-        platform::wait_retrace(ports.vga);
+        try {
+            platform::wait_retrace(ports.vga);
+        } catch (const platform::QuitRequested&) {
+            break; // the view's window was closed
+        }
         const std::uint32_t frame = realtime ? realtime->frame() : headless_vga.frame();
         if (audio && loops && f + 1 == loop.loop_frame) audio->mark_loop_at_frame(frame);
         if (audio && loops && f + 1 == loop.return_frame) audio->mark_loop_end_at_frame(frame);
@@ -105,19 +139,26 @@ int run_tune_command(const Options& o, std::FILE* err) {
             // A new version takes over on the tick that plays the next row, so the row in
             // progress keeps its length.
             if (next && playing.block->state.ticks_left == 1) {
-                const music::PlayerState& at = playing.block->state;
-                const std::string where = "order " + std::to_string(at.order_index) + " row " +
-                                          std::to_string(at.row_index);
                 const music::TickRatePair next_rate = chosen_rate(o, next->source);
                 continue_with(player, playing, std::move(*next), next_rate);
                 next.reset();
-                watch->say("musicdisk: " + playing.source.name + ": new version, from " + where +
+                const music::PlayerState& at = playing.block->state;
+                watch->say("musicdisk: " + playing.source.name + ": new version, from order " +
+                           std::to_string(at.order_index) + " row " + std::to_string(at.row_index) +
                            "\n");
                 watch->lint(playing.source);
             }
         }
         music::player_clock_frame(player);
-        status.update(*playing.block, static_cast<double>(f + 1) / platform::FRAMES_PER_SECOND);
+        if (f % STATUS_FRAMES == 0) {
+            char line[120];
+            tune_status_text(line, *playing.block,
+                             static_cast<double>(f + 1) / platform::FRAMES_PER_SECOND);
+            status.show(line);
+        }
+        if (window)
+            draw_tune_view(gfx::ImageView(realtime->vga().screen(), gfx::IMAGE_BYTES),
+                           *playing.block, player.level_meters);
     }
     status.clear();
     if (watch) watch->finish_lint();

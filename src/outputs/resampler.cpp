@@ -13,6 +13,9 @@ Resampler::Resampler(platform::SampleSink& out, double output_rate, double input
     : out_(out) {
     soxr_error_t error = nullptr;
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    // No dither on the 16-bit output: libsoxr's dither differs from run to run, and the same run
+    // must write the same file (a window run writes what a headless run of the same script does).
+    io.flags |= SOXR_NO_DITHER;
     soxr_quality_spec_t quality =
         soxr_quality_spec(SOXR_HQ, phase == ResamplerPhase::Minimum ? SOXR_MINIMUM_PHASE : 0);
     converter_ = soxr_create(input_rate, output_rate, 1, &error, &io, &quality, nullptr);

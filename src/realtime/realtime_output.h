@@ -24,6 +24,7 @@ class RealtimeOutput {
     platform::VgaPort& vga() { return vga_; }
     platform::FrameSource& frames() { return vga_; }
     void attach(platform::FrameObserver& observer) { vga_.attach(observer); }
+    void attach(DisplayModeObserver& observer) { vga_.attach(observer); }
     // Retraces begun so far.
     std::uint32_t frame() const { return vga_.frame(); }
     // Sends `chip`'s samples to the device too, in front of the sink it has (attach that first).

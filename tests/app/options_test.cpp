@@ -156,10 +156,38 @@ TEST(CommandLine, TuneAndInfoRefuseWhatDoesNotFit) {
         {{"info", "1", "--headless"}, "--headless does not go with this command"},
         {{"info", "1", "--png", "d"}, "--png does not go with this command"},
         {{"--headless", "--rate", "1,1"}, "--rate does not go with this command"},
+        {{"tune", "1", "--watch"}, "--watch needs a notation source"},
+        {{"tune", "song.mod", "--watch"}, "--watch needs a notation source"},
+        {{"tune", "1", "--from", "4:"}, "--from: '4:' is not ORDER or ORDER:ROW"},
+        {{"tune", "1", "--from", "-1"}, "--from: '-1'"},
+        {{"tune", "1", "--solo", "0,9"}, "--solo: '9' is not a channel 0..8"},
+        {{"tune", "1", "--mute", "x"}, "--mute: 'x' is not a channel 0..8"},
+        {{"info", "1", "--solo", "1"}, "--solo does not go with this command"},
     };
     for (const Case& c : cases) {
         const auto p = parse_command_line(c.args);
         EXPECT_NE(p.error.find(c.message_part), std::string::npos) << p.error;
+    }
+}
+
+TEST(CommandLine, TuneTakesAStartAndTheChannelsHeard) {
+    const struct {
+        std::vector<std::string> args;
+        std::uint32_t heard;
+        std::uint32_t order, row;
+    } cases[] = {
+        {{"tune", "a.tune", "--watch", "--from", "4"}, 0x1FF, 4, 0},
+        {{"tune", "1", "--from", "2:33", "--solo", "0,5"}, 0x021, 2, 33},
+        {{"tune", "1", "--from", "0", "--mute", "6,7,8"}, 0x03F, 0, 0},
+        {{"tune", "1", "--from", "0", "--solo", "0,5,6", "--mute", "6"}, 0x021, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine p = parse_command_line(c.args);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.heard_channels, c.heard);
+        ASSERT_TRUE(p.options.from);
+        EXPECT_EQ(p.options.from->order, c.order);
+        EXPECT_EQ(p.options.from->row, c.row);
     }
 }
 

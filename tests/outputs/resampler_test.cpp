@@ -75,6 +75,13 @@ TEST(Resampler, RemovesWhatTheNewRateCannotHold) {
     EXPECT_LT(rms(y, 1000, y.size() - 1000), 10000 * 0.001); // more than 60 dB down
 }
 
+// The same input gives the same samples every time: nothing random (such as dither) goes in, so
+// runs of one script write identical files.
+TEST(Resampler, TheSameInputGivesTheSameSamples) {
+    const std::vector<std::int16_t> x = tone(440, 0.5, 3000);
+    for (double rate : {44100.0, 48000.0}) EXPECT_EQ(resample(x, rate), resample(x, rate)) << rate;
+}
+
 TEST(Resampler, FinishDrainsAndThenIgnoresInput) {
     Collect out;
     outputs::Resampler r(out, 44100);
