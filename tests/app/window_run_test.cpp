@@ -49,8 +49,10 @@ WindowRun run_in_window(const std::string& args, double capture_after, double in
                         const std::string& env = "", const std::string& signal = "TERM") {
     const std::string out = test::temp_path("out.txt"), err = test::temp_path("err.txt");
     const std::string png = test::temp_path("screen.png"), rgb = test::temp_path("screen.rgb");
+    const std::string status = test::temp_path("status.txt");
     std::remove(rgb.c_str());
-    // Background jobs of a script ignore SIGINT, so the request comes as SIGTERM.
+    std::remove(status.c_str());
+    // Background jobs of a script ignore SIGINT and SIGQUIT; the program leaves them so.
     std::ostringstream script;
     script << env << " SDL_AUDIODRIVER=dummy '" << PROGRAM << "' " << args << " >'" << out
            << "' 2>'" << err << "' & pid=\\$!; ";
@@ -60,12 +62,15 @@ WindowRun run_in_window(const std::string& args, double capture_after, double in
     }
     if (interrupt_after > 0)
         script << "sleep " << interrupt_after << "; kill -" << signal << " \\$pid; ";
-    script << "wait \\$pid";
+    // The program's own status, apart from xvfb-run's (which a failed clean-up of its own can
+    // replace).
+    script << "wait \\$pid; echo \\$? >'" << status << "'";
     const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(SCREEN_W) + "x" +
                                 std::to_string(SCREEN_H) + "x24' sh -c \"" + script.str() + "\"";
     const int raw = std::system(command.c_str());
     WindowRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (const std::string s = slurp(status); !s.empty()) run.status = std::stoi(s);
     run.out = slurp(out);
     run.err = slurp(err);
     run.capture = slurp(rgb);
