@@ -126,9 +126,14 @@ TEST(FailurePaths, AFullDiskEndsTheRunWithOneLineAndStatusOne) {
     const Ended null = run(
         {"tune", "1", "--headless", "--seconds", "1", "--wav", "/dev/null", "--vgm", "/dev/null"});
     EXPECT_EQ(null.status, 2) << "two outputs on one file: " << null.err;
+    // (Checked only when /dev/null is a device to begin with: on a shared machine an older build's
+    // run may have put a plain file there.)
+    const bool null_device = is_character_device("/dev/null");
     const Ended one = run({"tune", "1", "--headless", "--seconds", "1", "--wav", "/dev/null"});
     EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_TRUE(is_character_device("/dev/null"));
+    if (null_device) {
+        EXPECT_TRUE(is_character_device("/dev/null"));
+    }
 }
 
 TEST(FailurePaths, BadFileArgumentsAreOneLineForEachCommand) {
