@@ -45,6 +45,13 @@ void ProgressLine::note(const std::string& text) {
     shown_ = true;
 }
 
+void ProgressLine::show(const char* text) {
+    if (!active_) return;
+    std::fprintf(out_, "\r\033[K%s", text);
+    std::fflush(out_);
+    shown_ = true;
+}
+
 void ProgressLine::clear() {
     if (!shown_) return;
     std::fputs("\r\033[K", out_);

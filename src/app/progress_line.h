@@ -22,6 +22,8 @@ class ProgressLine {
     void update(const std::string& what, double fraction, double overall);
     // A line of its own making, with the time taken.
     void note(const std::string& text);
+    // A line of its own making, as it is.
+    void show(const char* text);
     // Clears the line now (before printing something else).
     void clear();
 

@@ -2,6 +2,7 @@
 
 #include "app/desktop_link.h"
 #include "app/module_source.h"
+#include "app/progress_line.h"
 #include "app/run_outputs.h"
 #include "app/source_watch.h"
 #include "app/stop_request.h"
@@ -28,6 +29,8 @@
 namespace md::app {
 namespace {
 
+constexpr std::uint64_t STATUS_FRAMES = 7; // the status line ten times a second
+
 // The live view's window, drawn on the real-time adapter's screen (not through the trace), or
 // nothing when no window can be opened.
 std::unique_ptr<desktop::DesktopWindow> open_view(const desktop::Desktop& desktop,
@@ -49,7 +52,18 @@ std::unique_ptr<desktop::DesktopWindow> open_view(const desktop::Desktop& deskto
 } // namespace
 
 int run_tune_command(const Options& o, std::FILE* err) {
-    std::optional<ModuleSource> src = load_command_module(o, err);
+    // With --watch the text compiled is kept: the watch compares each save with it.
+    std::string error, text;
+    std::optional<ModuleSource> src;
+    if (o.watch) {
+        if (std::optional<std::string> read = read_source_text(o.module, error)) {
+            text = std::move(*read);
+            src = compile_module_source(o.module, text, error);
+        }
+        if (!src) std::fprintf(err, "musicdisk: %s\n", error.c_str());
+    } else {
+        src = load_command_module(o, err);
+    }
     if (!src) return 1;
     const int song_length = music::song_length(music::Module{src->bytes});
     if (o.from && (o.from->order >= static_cast<std::uint32_t>(song_length) ||
@@ -111,13 +125,11 @@ int run_tune_command(const Options& o, std::FILE* err) {
 
     std::optional<SourceWatch> watch;
     if (o.watch) {
-        std::string error;
-        std::optional<std::string> text = read_source_text(o.module, error);
-        watch.emplace(o.module, text.value_or(""), err);
+        watch.emplace(o.module, std::move(text), err);
         watch->lint(playing.source);
     }
     std::optional<PlayingTune> next;
-    TuneStatus status(o.headless || window ? nullptr : err);
+    ProgressLine status(o.headless || window ? nullptr : err);
 
     const StopRequest stop;
     for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
@@ -135,19 +147,23 @@ int run_tune_command(const Options& o, std::FILE* err) {
             // A new version takes over on the tick that plays the next row, so the row in
             // progress keeps its length.
             if (next && playing.block->state.ticks_left == 1) {
-                const music::PlayerState& at = playing.block->state;
-                const std::string where = "order " + std::to_string(at.order_index) + " row " +
-                                          std::to_string(at.row_index);
                 const music::TickRatePair next_rate = chosen_rate(o, next->source);
                 continue_with(player, playing, std::move(*next), next_rate);
                 next.reset();
-                watch->say("musicdisk: " + playing.source.name + ": new version, from " + where +
+                const music::PlayerState& at = playing.block->state;
+                watch->say("musicdisk: " + playing.source.name + ": new version, from order " +
+                           std::to_string(at.order_index) + " row " + std::to_string(at.row_index) +
                            "\n");
                 watch->lint(playing.source);
             }
         }
         music::player_clock_frame(player);
-        status.update(*playing.block, static_cast<double>(f + 1) / platform::FRAMES_PER_SECOND);
+        if (f % STATUS_FRAMES == 0) {
+            char line[120];
+            tune_status_text(line, *playing.block,
+                             static_cast<double>(f + 1) / platform::FRAMES_PER_SECOND);
+            status.show(line);
+        }
         if (window)
             draw_tune_view(gfx::ImageView(realtime->vga().screen(), gfx::IMAGE_BYTES),
                            *playing.block, player.level_meters);

@@ -1,6 +1,6 @@
 #include "app/tune_status.h"
 
-#include <unistd.h>
+#include <cstdio>
 
 namespace md::app {
 
@@ -12,32 +12,6 @@ void tune_status_text(char (&out)[120], const music::TuneBlock& block, double se
     std::snprintf(out, sizeof out, "order %d/%d  pattern %d  row %2d  %ld:%02ld.%ld  speed %d",
                   s.order_index, length, pattern, s.row_index, tenths / 600, tenths / 10 % 60,
                   tenths % 10, s.speed);
-}
-
-TuneStatus::TuneStatus(std::FILE* out)
-    : out_(out), active_(out != nullptr && ::isatty(::fileno(out)) == 1) {}
-
-TuneStatus::~TuneStatus() {
-    clear();
-}
-
-void TuneStatus::update(const music::TuneBlock& block, double seconds) {
-    if (!active_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    char text[120];
-    tune_status_text(text, block, seconds);
-    std::fprintf(out_, "\r\033[K%s", text);
-    std::fflush(out_);
-    shown_ = true;
-}
-
-void TuneStatus::clear() {
-    if (!shown_) return;
-    std::fputs("\r\033[K", out_);
-    std::fflush(out_);
-    shown_ = false;
 }
 
 } // namespace md::app

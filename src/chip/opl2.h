@@ -118,6 +118,17 @@ inline constexpr std::uint8_t OPL2_STATUS_IDLE = 0x06;
 // the last slots see it (see ENVELOPE_CLOCK_AHEAD in opl2_generate.cpp).
 inline constexpr std::uint32_t ENVELOPE_CLOCK_START = 9;
 inline constexpr std::uint32_t TREMOLO_START = 45;
+
+// The envelope clock as the slots read it: a parity bit and an 18-bit tick counter (the count
+// halved) that never holds 0, so after its last value it goes on at 1 and the clock comes two
+// samples further on every 2^19 samples. (Tune excerpts 2, 4, 5, 6 and 9: from sample 524,288 on,
+// every envelope step at the slower rates lands two samples early against a plain count, and the
+// skip brings each back onto the recorded sample.)
+inline constexpr std::uint32_t ENVELOPE_CLOCK_WRAP = 1u << 19;
+constexpr std::uint32_t envelope_clock_after(std::uint32_t counter, std::uint32_t samples) {
+    counter += samples;
+    return counter >= ENVELOPE_CLOCK_WRAP ? counter - ENVELOPE_CLOCK_WRAP + 2 : counter;
+}
 inline constexpr std::uint32_t VIBRATO_START = 109;
 
 // Power-on state: every register 0, every envelope silent, the counters at their start (the heard
@@ -138,13 +149,17 @@ void take_due_writes(Opl2& chip);
 // (attack at 0, decay at the sustain level), and brings stage_rate and dead up to date; after
 // every change of level, stage or rates. Works on the values passed in, not on what it stores.
 inline void settle_stage(Opl2Operator& op, int level, EnvelopeStage stage) {
-    if (stage == EnvelopeStage::attack && level == 0) stage = EnvelopeStage::decay;
     if (stage == EnvelopeStage::decay && level >= op.sustain_level) stage = EnvelopeStage::sustain;
     op.level = static_cast<std::uint16_t>(level);
     op.stage = stage;
-    // An attack at rates 60 and up reaches full level at the key-on or never: it takes no steps.
-    op.stage_rate =
-        stage == EnvelopeStage::attack && op.rate[0] >= 60 ? 0 : op.rate[static_cast<int>(stage)];
+    if (stage == EnvelopeStage::attack) {
+        // An attack at full level moves on to the decay at the next envelope clock (a rate with
+        // a step in every sample brings it there). One at rates 60 and up reaches full level at
+        // the key-on or never: it takes no steps.
+        op.stage_rate = level == 0 ? 63 : op.rate[0] >= 60 ? 0 : op.rate[0];
+    } else {
+        op.stage_rate = op.rate[static_cast<int>(stage)];
+    }
     op.dead = stage != EnvelopeStage::attack && level == ENVELOPE_MAX;
 }
 inline void settle_stage(Opl2Operator& op) {

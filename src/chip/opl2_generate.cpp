@@ -42,7 +42,10 @@ inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key
     int level = op.level;
     EnvelopeStage stage = op.stage;
     if (n != 0) {
-        if (stage == EnvelopeStage::attack) {
+        if (stage == EnvelopeStage::attack && level == 0) {
+            // The attack is over: this clock moves the envelope on to the decay, without a step.
+            stage = EnvelopeStage::decay;
+        } else if (stage == EnvelopeStage::attack) {
             // Exponential: a step closes n/8 of the distance to full level. (Rates 60 and up
             // jump to full level at the key-on and take no steps after it, see settle_stage: an
             // attack rate raised to 15 during an attack leaves the level where it is.)
@@ -83,8 +86,8 @@ struct EnvelopeSteps {
 
 inline EnvelopeSteps envelope_steps(const Opl2Tables& t, std::uint32_t counter) {
     return {{t.envelope_step[envelope_selector(counter)].data(),
-             t.envelope_step[envelope_selector(counter + 1)].data(),
-             t.envelope_step[envelope_selector(counter + 2)].data()}};
+             t.envelope_step[envelope_selector(envelope_clock_after(counter, 1))].data(),
+             t.envelope_step[envelope_selector(envelope_clock_after(counter, 2))].data()}};
 }
 
 // Brings the phases of the sleeping channels (see generate_run) up to the present.
@@ -101,11 +104,12 @@ inline void wake_phases(Opl2& chip) {
 // One sample. The key bits can change only through register writes, between runs, so only the
 // first sample of a run (KEYS) has key edges to look for, and only the last (LAST) leaves
 // outputs that a key edge may need. With SKIP, the channels in chip.sleeping are left alone.
-template <bool KEYS, bool LAST, bool SKIP>
+template <bool KEYS, bool LAST, bool SKIP, bool MASK>
 inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSteps& env) {
     const EnvelopeSteps steps = env;
-    env.at = {env.at[1], env.at[2],
-              t.envelope_step[envelope_selector(chip.envelope_counter + 3)].data()};
+    env.at = {
+        env.at[1], env.at[2],
+        t.envelope_step[envelope_selector(envelope_clock_after(chip.envelope_counter, 3))].data()};
     // The tremolo moves every 64 samples (and may have been changed by a write).
     if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
         if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
@@ -117,7 +121,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
-    const std::uint32_t heard_mask = chip.heard_channels;
+    // Without MASK every channel is heard, and the tests below fold away.
+    const std::uint32_t heard_mask = MASK ? chip.heard_channels : ALL_CHANNELS_HEARD;
     // The modulators first, then the carriers: nine independent chains each, which the
     // processor can overlap.
     std::int32_t sum = 0;
@@ -169,7 +174,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
             if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
         chip.deferred_steps = 0;
     }
-    ++chip.envelope_counter;
+    chip.envelope_counter = envelope_clock_after(chip.envelope_counter, 1);
     if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
     chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
     // The vibrato phase moves on for some slot (at its own clock position) in these samples.
@@ -184,14 +189,15 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
 
 } // namespace
 
-// A run of samples with no write taken inside it.
+// A run of samples with no write taken inside it. MASK: some channels are left out of the sum.
+template <bool MASK>
 static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std::size_t count) {
     EnvelopeSteps env = envelope_steps(t, chip.envelope_counter);
     if (count == 1) {
-        out[0] = generate_sample<true, true, false>(chip, t, env);
+        out[0] = generate_sample<true, true, false, MASK>(chip, t, env);
         return;
     }
-    out[0] = generate_sample<true, false, false>(chip, t, env);
+    out[0] = generate_sample<true, false, false, MASK>(chip, t, env);
     std::size_t i = 1;
     if (count > 3) {
         // A channel whose operators have both died away, without feedback, sleeps through the
@@ -208,14 +214,16 @@ static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std
         }
         chip.slept_since = chip.now;
         if (chip.sleeping != 0) {
-            for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, true>(chip, t, env);
+            for (; i + 2 < count; ++i)
+                out[i] = generate_sample<false, false, true, MASK>(chip, t, env);
             wake_phases(chip);
             chip.sleeping = 0;
         }
-        for (; i + 2 < count; ++i) out[i] = generate_sample<false, false, false>(chip, t, env);
+        for (; i + 2 < count; ++i)
+            out[i] = generate_sample<false, false, false, MASK>(chip, t, env);
     }
-    if (i + 1 < count) out[i++] = generate_sample<false, false, false>(chip, t, env);
-    out[i] = generate_sample<false, true, false>(chip, t, env);
+    if (i + 1 < count) out[i++] = generate_sample<false, false, false, MASK>(chip, t, env);
+    out[i] = generate_sample<false, true, false, MASK>(chip, t, env);
 }
 
 void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
@@ -226,7 +234,10 @@ void opl2_generate(Opl2& chip, std::int16_t* out, std::size_t count) {
         if (chip.pending_count > 0)
             run = static_cast<std::size_t>(
                 std::min<std::uint64_t>(run, chip.pending[0].sample - chip.now));
-        generate_run(chip, t, out, run);
+        if (chip.heard_channels == ALL_CHANNELS_HEARD)
+            generate_run<false>(chip, t, out, run);
+        else
+            generate_run<true>(chip, t, out, run);
         out += run;
         count -= run;
     }

@@ -124,6 +124,31 @@ TEST(Opl2Envelope, AttackRateFifteenIsInstantAndZeroNeverStarts) {
     for (auto s : x) ASSERT_TRUE(s == 0 || s == -1) << s;
 }
 
+TEST(Opl2Envelope, FullLevelHoldsForOneClockBeforeTheDecay) {
+    // Decay rate 15 steps in every sample, so the sample the decay begins shows at once: the
+    // clock after the attack reaches full level moves the envelope on, the next one steps it.
+    for (std::uint8_t ar_dr : {0xFF, 0xCF}) {
+        Voice v;
+        v.car_60 = ar_dr;
+        v.car_80 = 0xF0;
+        chip::Opl2 chip = chip_with(v);
+        key(chip, v, true);
+        ASSERT_GT(samples_until(
+                      chip,
+                      [](const chip::Opl2Operator& op) {
+                          return op.stage == chip::EnvelopeStage::attack && op.level == 0;
+                      },
+                      10'000),
+                  0);
+        std::int16_t out;
+        chip::opl2_generate(chip, &out, 1);
+        EXPECT_EQ(chip.ops[CARRIER].stage, chip::EnvelopeStage::decay) << int(ar_dr);
+        EXPECT_EQ(chip.ops[CARRIER].level, 0) << int(ar_dr);
+        chip::opl2_generate(chip, &out, 1);
+        EXPECT_GT(chip.ops[CARRIER].level, 0) << int(ar_dr);
+    }
+}
+
 TEST(Opl2Envelope, ReleaseRunsToSilenceAtTheReleaseRate) {
     for (int rr : {4, 7, 10}) {
         Voice v{.block = 0, .fnum = 0x100};
