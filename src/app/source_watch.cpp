@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace md::app {
 
@@ -39,7 +40,10 @@ SourceWatch::~SourceWatch() {
 
 std::optional<ModuleSource> SourceWatch::poll() {
     print_lint_if_done(false);
-    if (!file_.changed()) return std::nullopt;
+    // The first call looks at the file whatever the watch says: a save may have come between
+    // the reading of the playing version and the start of the watch.
+    if (!file_.changed() && !std::exchange(first_poll_, false)) return std::nullopt;
+    first_poll_ = false;
     std::string error;
     std::optional<std::string> text = read_source_text(path_, error);
     // Gone or unreadable for now (a save by rename is half done): the next change brings it back.

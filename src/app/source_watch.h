@@ -39,6 +39,7 @@ class SourceWatch {
 
     std::string path_, text_;
     std::FILE* err_;
+    bool first_poll_ = true;
     FileWatch file_;
     struct LintJob {
         std::vector<std::uint8_t> bytes;

@@ -52,7 +52,18 @@ std::unique_ptr<desktop::DesktopWindow> open_view(const desktop::Desktop& deskto
 } // namespace
 
 int run_tune_command(const Options& o, std::FILE* err) {
-    std::optional<ModuleSource> src = load_command_module(o, err);
+    // With --watch the text compiled is kept: the watch compares each save with it.
+    std::string error, text;
+    std::optional<ModuleSource> src;
+    if (o.watch) {
+        if (std::optional<std::string> read = read_source_text(o.module, error)) {
+            text = std::move(*read);
+            src = compile_module_source(o.module, text, error);
+        }
+        if (!src) std::fprintf(err, "musicdisk: %s\n", error.c_str());
+    } else {
+        src = load_command_module(o, err);
+    }
     if (!src) return 1;
     const int song_length = music::song_length(music::Module{src->bytes});
     if (o.from && (o.from->order >= static_cast<std::uint32_t>(song_length) ||
@@ -114,9 +125,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
 
     std::optional<SourceWatch> watch;
     if (o.watch) {
-        std::string error;
-        std::optional<std::string> text = read_source_text(o.module, error);
-        watch.emplace(o.module, text.value_or(""), err);
+        watch.emplace(o.module, std::move(text), err);
         watch->lint(playing.source);
     }
     std::optional<PlayingTune> next;

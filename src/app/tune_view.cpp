@@ -37,11 +37,6 @@ void text(gfx::ImageView screen, int x, int y, const char* s) {
                    static_cast<std::uint16_t>(y * gfx::IMAGE_PITCH + x));
 }
 
-// The pitch line of a note: C-0 at the bottom, a pixel a semitone.
-int pitch_y(const music::ChannelState& c) {
-    return VIEW_ROLL_BOTTOM - (c.octave * 12 + c.note - 1);
-}
-
 // "N NAME": channel ch and the name of instrument n (1..26), "-" for none, in capitals (the
 // font has no small letters).
 void channel_line(char (&out)[40], const music::Module& m, int ch, int n) {
@@ -58,16 +53,11 @@ void channel_line(char (&out)[40], const music::Module& m, int ch, int n) {
     out[len] = 0;
 }
 
-// The notes of one channel's column of pattern `p`, as bars from each note start to the next.
-void draw_column(gfx::ImageView screen, const music::TuneBlock& block, int p, int ch) {
+// Calls f(row, pitch) for each note of channel ch's column of pattern p, pitch in semitones
+// from C-0.
+template <typename F> void for_each_note(const music::TuneBlock& block, int p, int ch, F f) {
     const music::Module& m = block.module;
     music::Position at = block.state.track_positions[music::pattern_track(m, p, ch)];
-    int note_row = -1, y = 0;
-    auto bar_to = [&](int row) {
-        if (note_row >= 0)
-            fill(screen, note_row * VIEW_ROW_WIDTH, y - 1, row * VIEW_ROW_WIDTH - 1, y + 1,
-                 view_channel_colour(ch));
-    };
     for (int row = 0; row < ROWS;) {
         const music::TrackEntry e = music::decode_event(m, at);
         at += e.length;
@@ -75,15 +65,44 @@ void draw_column(gfx::ImageView screen, const music::TuneBlock& block, int p, in
             row += std::max<int>(e.run_rows, 1);
             continue;
         }
-        if (e.event.note >= 1 && e.event.note <= music::NOTE_MAX) {
-            bar_to(row);
-            music::ChannelState c{};
-            c.note = e.event.note;
-            c.octave = e.event.octave;
-            note_row = row, y = pitch_y(c);
-        }
+        if (e.event.note >= 1 && e.event.note <= music::NOTE_MAX)
+            f(row, e.event.octave * 12 + e.event.note - 1);
         ++row;
     }
+}
+
+// The roll's pitch lines: the pattern's lowest note at the bottom, `step` pixels a semitone so
+// that its highest fits (one pixel a semitone at the least, six at the most).
+struct PitchScale {
+    int low = 0, step = 1;
+    int y(int pitch) const { return VIEW_ROLL_BOTTOM - (pitch - low) * step - step / 2; }
+};
+
+PitchScale fit_pitches(const music::TuneBlock& block, int p) {
+    int low = 96, high = -1;
+    for (int ch = 0; ch < static_cast<int>(music::CHANNEL_COUNT); ++ch)
+        for_each_note(block, p, ch, [&](int, int pitch) {
+            low = std::min(low, pitch);
+            high = std::max(high, pitch);
+        });
+    if (high < low) return {};
+    const int lines = VIEW_ROLL_BOTTOM - VIEW_ROLL_TOP;
+    return {low, std::clamp(lines / (high - low + 1), 1, 6)};
+}
+
+// The notes of one channel's column of pattern `p`, as bars from each note start to the next.
+void draw_column(gfx::ImageView screen, const music::TuneBlock& block, int p, int ch,
+                 const PitchScale& scale) {
+    int note_row = -1, y = 0;
+    auto bar_to = [&](int row) {
+        if (note_row >= 0)
+            fill(screen, note_row * VIEW_ROW_WIDTH, y - 1, row * VIEW_ROW_WIDTH - 1, y + 1,
+                 view_channel_colour(ch));
+    };
+    for_each_note(block, p, ch, [&](int row, int pitch) {
+        bar_to(row);
+        note_row = row, y = scale.y(pitch);
+    });
     bar_to(ROWS);
 }
 
@@ -119,8 +138,9 @@ void draw_tune_view(gfx::ImageView screen, const music::TuneBlock& block,
         const int x = std::min(row * VIEW_ROW_WIDTH, ROWS * VIEW_ROW_WIDTH - 1);
         fill(screen, x, VIEW_ROLL_TOP, x + 1, VIEW_ROLL_BOTTOM + 1, GRID_COLOUR);
     }
+    const PitchScale scale = fit_pitches(block, pattern);
     for (int ch = 0; ch < static_cast<int>(music::CHANNEL_COUNT); ++ch)
-        draw_column(screen, block, pattern, ch);
+        draw_column(screen, block, pattern, ch, scale);
     const int cursor = s.row_index * VIEW_ROW_WIDTH;
     fill(screen, cursor, VIEW_ROLL_TOP, cursor + 1, VIEW_ROLL_BOTTOM + 1, VIEW_CURSOR_COLOUR);
 

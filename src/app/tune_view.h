@@ -11,8 +11,8 @@ namespace md::app {
 
 // Where the view puts things, for its drawing and its tests.
 inline constexpr int VIEW_ROW_WIDTH = 4;     // pixels per row of the roll
-inline constexpr int VIEW_ROLL_TOP = 10;     // the highest pitch's line
-inline constexpr int VIEW_ROLL_BOTTOM = 105; // the lowest pitch's line (C-0)
+inline constexpr int VIEW_ROLL_TOP = 10;     // the top of the roll
+inline constexpr int VIEW_ROLL_BOTTOM = 105; // its bottom: the pattern's lowest note
 inline constexpr int VIEW_LEVELS_LEFT = 262;
 inline constexpr int VIEW_LEVEL_WIDTH = 6; // a bar and its gap
 inline constexpr int VIEW_LEVEL_STEP = 6;  // pixels per level step (0..15)
