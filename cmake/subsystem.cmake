@@ -30,3 +30,20 @@ function(md_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "MUSICDISK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# md_loaded_room(TARGET ENTRY ROOM TAKES...): TARGET.so, a room's library that the program loads
+# from beside itself only when it is needed: the source ENTRY (its one exported function) over the
+# room's static library ROOM. What it takes from the static libraries stays hidden inside it. ROOM
+# and the libraries it takes code from (TAKES) are built position-independent; nothing is ever
+# interposed, so the compiler may still inline and call directly as in the program's own code.
+function(md_loaded_room target entry room)
+  add_library(${target} MODULE ${entry})
+  target_link_libraries(${target} PRIVATE ${room})
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:musicdisk>)
+  foreach(lib ${room} ${ARGN})
+    set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(${lib} PRIVATE -fno-semantic-interposition)
+  endforeach()
+endfunction()

@@ -1,36 +1,18 @@
-// The desktop library is looked for beside the program's own file and loaded once; it stays
-// loaded until the program ends, since the windows and devices it makes live in it.
+// The desktop library is loaded once, the first time a window or a sound device is asked for.
 #include "app/desktop_link.h"
 
-#include <dlfcn.h>
+#include "app/room_library.h"
 
-#include <filesystem>
 #include <string>
 
 namespace md::app {
 
 const desktop::Desktop* find_desktop(const char* what, std::FILE* err) {
 #ifdef MUSICDISK_DESKTOP_LIBRARY
-    static const desktop::Desktop* desktop = nullptr;
-    static std::string failure;
-    if (!desktop && failure.empty()) {
-        std::error_code ec;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-        const std::string path = (program.parent_path() / MUSICDISK_DESKTOP_LIBRARY).string();
-        void* library = ec ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        using Entry = const desktop::Desktop* (*)();
-        const auto entry =
-            library ? reinterpret_cast<Entry>(dlsym(library, desktop::DESKTOP_ENTRY)) : nullptr;
-        if (entry) desktop = entry();
-        if (!desktop) {
-            const char* why = dlerror();
-            failure = ec ? ec.message() : why ? why : "no desktop table in it";
-        }
-    }
-    if (!desktop) {
-        std::fprintf(err, "musicdisk: %s needs %s, which cannot be loaded (%s)\n", what,
-                     MUSICDISK_DESKTOP_LIBRARY, failure.c_str());
-    }
+    std::string error;
+    const desktop::Desktop* desktop = load_room<desktop::Desktop>(
+        {MUSICDISK_DESKTOP_LIBRARY, desktop::DESKTOP_ENTRY}, what, error);
+    if (!desktop) std::fprintf(err, "musicdisk: %s\n", error.c_str());
     return desktop;
 #else
     std::fprintf(err,

@@ -2,6 +2,7 @@
 
 #include "app/progress_line.h"
 #include "app/stop_request.h"
+#include "app/video_link.h"
 #include "show/builtin_content.h"
 #include "show/show.h"
 
@@ -13,8 +14,8 @@ namespace md::app {
 // While a video is made: a progress line on a terminal, and Ctrl+C stops the run between frames.
 class VideoWatch : public platform::FrameObserver {
   public:
-    VideoWatch(std::string name, const outputs::VideoWriter& writer)
-        : name_(std::move(name)), writer_(writer), progress_(stderr),
+    VideoWatch(std::string name, const outputs::VideoFile& video)
+        : name_(std::move(name)), video_(video), progress_(stderr),
           start_(std::chrono::steady_clock::now()) {}
     void retrace_begins(std::uint32_t frame, const platform::VideoState&) override {
         if (stop_.requested()) {
@@ -28,7 +29,7 @@ class VideoWatch : public platform::FrameObserver {
         char text[160];
         std::snprintf(text, sizeof text,
                       "video: %s  %.1f s of the show, %llu frames, %.1fx real time", name_.c_str(),
-                      shown, static_cast<unsigned long long>(writer_.frames_encoded()),
+                      shown, static_cast<unsigned long long>(video_.frames_encoded()),
                       took > 0 ? shown / took : 0.0);
         progress_.note(text);
     }
@@ -37,7 +38,7 @@ class VideoWatch : public platform::FrameObserver {
 
   private:
     std::string name_;
-    const outputs::VideoWriter& writer_;
+    const outputs::VideoFile& video_;
     StopRequest stop_;
     ProgressLine progress_;
     std::chrono::steady_clock::time_point start_;
@@ -50,10 +51,11 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
                show_audio_files(options)) {
     if (!options.video_file.empty()) { // after the sound file: it takes the samples too
         video_.emplace(
-            options.video_file,
-            outputs::VideoSettings{options.video_width, options.video_height, options.video_fps},
+            open_video_file(options.video_file,
+                            outputs::VideoSettings{options.video_width, options.video_height,
+                                                   options.video_fps}),
             chip, vga);
-        video_watch_ = std::make_unique<VideoWatch>(options.video_file, video_->writer());
+        video_watch_ = std::make_unique<VideoWatch>(options.video_file, video_->file());
         vga.attach(*video_watch_);
     }
     vga.attach(script_);

@@ -1,15 +1,16 @@
 // The video of a headless run attached to its platform: the pictures from the adapter's
 // retraces, the chip's samples resampled to the video's rate (beside any sound file the run
-// writes). finish() completes the file once the chip has sent its last samples.
+// writes). finish() completes the file once the chip has sent its last samples. It takes the
+// file already opened, so it links no encoder.
 #pragma once
 
 #include "chip/chip_bus.h"
 #include "outputs/resampler.h"
-#include "outputs/video_writer.h"
+#include "outputs/video_file.h"
 #include "platform/headless_vga.h"
 
+#include <memory>
 #include <optional>
-#include <string>
 
 namespace md::outputs {
 
@@ -28,16 +29,15 @@ class SampleTee : public platform::SampleSink {
 
 class VideoOutput {
   public:
-    // Opens the video (throws OutputError) and attaches it to `vga` and `chip`; a sample sink
-    // already attached to the chip keeps getting the samples.
-    VideoOutput(const std::string& path, const VideoSettings& settings, chip::ChipBus& chip,
-                platform::HeadlessVga& vga);
+    // Attaches `file` to `vga` and `chip`; a sample sink already attached to the chip keeps
+    // getting the samples.
+    VideoOutput(std::unique_ptr<VideoFile> file, chip::ChipBus& chip, platform::HeadlessVga& vga);
     // Completes the file; throws OutputError. Call once the chip has finished.
     void finish();
-    const VideoWriter& writer() const { return writer_; }
+    const VideoFile& file() const { return *file_; }
 
   private:
-    VideoWriter writer_;
+    std::unique_ptr<VideoFile> file_;
     Resampler resampler_;
     std::optional<SampleTee> tee_;
 };

@@ -1,11 +1,12 @@
-// A five-second headless show encoded as .mp4 and .webm and decoded back with FFmpeg's
-// libraries: the codecs, the size and rate, one picture per frame, a frame of the menu equal (by
-// PSNR, in the video's 4:2:0 format) to the PNG of that frame scaled as the window scales it, and
-// the first note heard at the frame whose trace writes its key-on, within one frame. Also the
-// refusals: a name that is no video, a size that is no size.
-#include "app/headless_rig.h"
+// A five-second headless show encoded by the program (through its video room) as .mp4 and .webm
+// and decoded back with FFmpeg's libraries: the codecs, the size and rate, one picture per frame,
+// a frame of the menu equal (by PSNR, in the video's 4:2:0 format) to the PNG of that frame scaled
+// as the window scales it, and the first note heard at the frame whose trace writes its key-on,
+// within one frame. Also the refusals: a name that is no video, a size that is no size, a folder
+// that is not there.
 #include "app/options.h"
 #include "outputs/picture_canvas.h"
+#include "support/program_run.h"
 #include "support/temp_path.h"
 
 #include <gtest/gtest.h>
@@ -180,18 +181,13 @@ TEST(VideoRun, AShortShowDecodesBackInSyncAndAsTheWindowDrawsIt) {
         const std::string video = test::temp_path(c.name);
         const std::string pngs = test::temp_path(std::string(c.name) + "-png");
         const std::string trace = test::temp_path(std::string(c.name) + "-trace.txt");
-        const ParsedCommandLine cl = parse_command_line(
-            {"--headless", "--frames", std::to_string(FRAMES), "--video", video, "--video-size",
-             std::to_string(W) + "x" + std::to_string(H), "--png", pngs, "--png-range",
-             std::to_string(MENU_FRAME) + "-" + std::to_string(MENU_FRAME), "--trace", trace});
-        ASSERT_EQ(cl.error, "");
-        {
-            std::FILE* out = std::tmpfile();
-            HeadlessRig rig(cl.options, out);
-            EXPECT_EQ(run_show_headless(rig), show::RunEnd::FrameLimit);
-            rig.finish();
-            std::fclose(out);
-        }
+        const std::string args = "--headless --frames " + std::to_string(FRAMES) + " --video '" +
+                                 video + "' --video-size " + std::to_string(W) + "x" +
+                                 std::to_string(H) + " --png '" + pngs + "' --png-range " +
+                                 std::to_string(MENU_FRAME) + "-" + std::to_string(MENU_FRAME) +
+                                 " --trace '" + trace + "'";
+        const test::ProgramRun run = test::run_program(MUSICDISK_PROGRAM, args);
+        EXPECT_EQ(run.status, 3) << "the frame limit: " << run.err;
         const Decoded d = decode(video);
         EXPECT_EQ(d.video_codec, c.video);
         EXPECT_EQ(d.audio_codec, c.audio);
@@ -234,14 +230,10 @@ TEST(VideoRun, NamesAndSizesThatAreNoVideoAreRefused) {
 }
 
 TEST(VideoRun, AnUnwritableFolderIsOneLineNamingTheFile) {
-    const ParsedCommandLine cl =
-        parse_command_line({"--headless", "--video", "/nonexistent-folder/show.mp4"});
-    try {
-        HeadlessRig rig(cl.options, stdout);
-        FAIL() << "no failure reported";
-    } catch (const outputs::OutputError& e) {
-        EXPECT_EQ(e.message, "/nonexistent-folder/show.mp4: No such file or directory");
-    }
+    const test::ProgramRun run = test::run_program(
+        MUSICDISK_PROGRAM, "--headless --frames 2 --video /nonexistent-folder/show.mp4");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "musicdisk: /nonexistent-folder/show.mp4: No such file or directory\n");
 }
 
 } // namespace

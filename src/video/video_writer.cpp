@@ -2,7 +2,7 @@
 // limited range, tagged so): the palette is converted, not the picture, and the chroma of each
 // 2x2 block averaged into the 4:2:0 planes; sound goes out in the codec's frame size. Every call
 // into FFmpeg that can fail is checked and turned into one OutputError line.
-#include "outputs/video_writer.h"
+#include "video/video_writer.h"
 
 #include "outputs/output_error.h"
 #include "platform/video_state.h"
@@ -19,7 +19,11 @@ extern "C" {
 #include <functional>
 #include <sched.h>
 
-namespace md::outputs {
+namespace md::video {
+
+using outputs::output_failure;
+using outputs::OutputError;
+using outputs::VIDEO_SAMPLE_RATE;
 namespace {
 
 struct Container {
@@ -156,7 +160,7 @@ AVCodecContext* open_encoder(const char* name, const char* shown, const std::str
 
 } // namespace
 
-VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
+VideoWriter::VideoWriter(const std::string& path, const outputs::VideoSettings& settings)
     : file_(path), settings_(settings), enc_(std::make_unique<VideoEncoding>()) {
     const Container* c = container_for(path);
     if (c == nullptr)
@@ -253,7 +257,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
     if (av_frame_get_buffer(e.picture, 0) < 0 || av_frame_get_buffer(e.sound, 0) < 0)
         throw OutputError{output_failure(path, "out of memory")};
 
-    fit_canvas(canvas_, settings.width, settings.height, YUV_BLACK);
+    outputs::fit_canvas(canvas_, settings.width, settings.height, YUV_BLACK);
     sound_.reserve(sound_frame_ * 4);
 }
 
@@ -268,7 +272,7 @@ void VideoWriter::retrace_begins(std::uint32_t frame, const platform::VideoState
         if (!drawn) {
             std::uint32_t colours[256];
             for (int i = 0; i < 256; ++i) colours[i] = yuv_of(&video.dac[i * 3]);
-            draw_canvas(canvas_, video, colours);
+            outputs::draw_canvas(canvas_, video, colours);
         }
         drawn = true;
         encode_picture(next_frame_++);
@@ -351,4 +355,4 @@ void VideoWriter::finish() {
     file_.commit();
 }
 
-} // namespace md::outputs
+} // namespace md::video
