@@ -11,7 +11,8 @@ int exit_status(show::RunEnd end, int stop_signal, const Options& options, std::
         return stopped_status(stop_signal);
     }
     if (end == show::RunEnd::Quit) return static_cast<int>(ExitStatus::Ok);
-    std::fprintf(err, "musicdisk: stopped after %u frames (--frames)\n", options.frame_limit);
+    std::fprintf(err, "musicdisk: stopped after %u frame%s (--frames)\n", options.frame_limit,
+                 options.frame_limit == 1 ? "" : "s");
     return static_cast<int>(ExitStatus::FrameLimit);
 }
 

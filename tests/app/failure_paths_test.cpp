@@ -175,6 +175,39 @@ TEST(FailurePaths, BadFileArgumentsAreOneLineForEachCommand) {
     }
 }
 
+TEST(FailurePaths, CommandLinesThatWouldMisleadAreRefused) {
+    const std::string file = test::temp_path("one.out");
+    const std::string here = fs::path(file).parent_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string err_part; // of the first line, status 2
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--trace", file, "--wav", file}, "--wav and --trace name one file"},
+        {{"tune", "1", "--wav", file, "--vgm", here + "/./" + fs::path(file).filename().string()},
+         "--wav and --vgm name one file"},
+        {{"--headless", "--wav", ""}, "--wav: the path is empty"},
+        {{"--smooth", "--headless"}, "--smooth does not go with this command"},
+        {{"--no-sound", "--headless"}, "--no-sound does not go with this command"},
+        {{"--headless", "--sample-rate", "44100"}, "--sample-rate does not go with this command"},
+        {{"--headless", "--png-range", "1-2"}, "--png-range does not go with this command"},
+        {{"--headless", "--hundredths", "1,2,"}, "--hundredths: '' is not a value 0..99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err_part);
+        const Ended e = run(c.args);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_EQ(e.err.substr(0, e.err.find('\n')).find(c.err_part), 11u) << e.err;
+    }
+    // `--` lets a file whose name starts with '-' through; the singular reads right.
+    const Ended dash = run({"info", "--", "-x.mod"});
+    EXPECT_EQ(dash.status, 1);
+    EXPECT_EQ(dash.err, "musicdisk: -x.mod: cannot read the file: No such file or directory\n");
+    const Ended one = run({"--headless", "--frames", "1"});
+    EXPECT_EQ(one.status, 3);
+    EXPECT_EQ(one.err, "musicdisk: stopped after 1 frame (--frames)\n");
+}
+
 // The files a stopped show or tune leaves: each complete under its own name, no temporary one.
 void expect_complete(const std::string& wav, const std::string& vgm, const std::string& trace,
                      bool show) {
