@@ -33,6 +33,9 @@ inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stag
 // (only possible when KEYS: in the first sample after register writes).
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
+    // A stage without steps (a sustained envelope holding, an attack at rates 60 and up) does
+    // not need the step table.
+    if (!KEYS && op.stage_rate == 0) return;
     int n = steps[op.stage_rate];
     if (!KEYS || key == op.key) {
         if (n == 0) [[likely]]
