@@ -70,9 +70,11 @@ inline void clock_phase(Opl2Operator& op) {
 
 // The operator's output at its current phase and envelope, for a phase modulation `modulation`
 // (in 1/1024 of a cycle).
+// Unsigned throughout, so that the indices need no sign extension.
 inline int operator_output(const Opl2Tables& t, const Opl2Operator& op, int modulation) {
-    int index = (static_cast<int>(op.phase >> 22) + modulation) & 1023;
-    return t.signed_exp[t.wave_log[op.wave_base + index] + op.attenuation];
+    const std::uint32_t index = ((op.phase >> 22) + static_cast<std::uint32_t>(modulation)) & 1023u;
+    const std::uint32_t log = t.wave_log[std::uint32_t{op.wave_base} + index];
+    return t.signed_exp[log + std::uint32_t{op.attenuation}];
 }
 
 // What an operator's output adds to the channel sum: nothing once its envelope has died away
