@@ -5,7 +5,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, with one whole headless show from that build,
 # and last runs each fuzz target for a bounded time (scripts/fuzz.sh). Installs missing packages
 # first. MUSICDISK_SKIP_SANITIZERS=1 skips the sanitizer pass and MUSICDISK_SKIP_FUZZ=1 the fuzzers
-# (for quick local runs); MUSICDISK_FUZZ_SECONDS sets each fuzz target's time (default 20).
+# (for quick local runs); MUSICDISK_FUZZ_SECONDS sets each fuzz target's time (default 60: the whole
+# script takes about 12 minutes on 2 cores with 20, far inside CI's 90, so each target gets a minute).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -50,5 +51,5 @@ if [[ "${MUSICDISK_SKIP_SANITIZERS:-0}" != 1 ]]; then
 fi
 
 if [[ "${MUSICDISK_SKIP_FUZZ:-0}" != 1 ]]; then
-  scripts/fuzz.sh "${MUSICDISK_FUZZ_SECONDS:-20}"
+  scripts/fuzz.sh "${MUSICDISK_FUZZ_SECONDS:-60}"
 fi

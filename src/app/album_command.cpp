@@ -81,21 +81,6 @@ std::uint32_t album_rate(const Options& o) {
     return lossless ? 44100 : 48000;
 }
 
-// Writes `bytes` to `path` under a temporary name; throws OutputError.
-void write_whole_file(const std::string& path, const std::string& bytes) {
-    outputs::PendingFile file(path);
-    std::FILE* f = std::fopen(file.temp_path().c_str(), "wb");
-    if (f == nullptr)
-        throw outputs::OutputError{outputs::output_failure(path, std::strerror(errno))};
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int error = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed)
-        throw outputs::OutputError{
-            outputs::output_failure(path, std::strerror(written ? errno : error))};
-    file.commit();
-}
-
 // The menu as the show draws it at COVER_FRAME, as a 4:3 PNG.
 std::vector<unsigned char> cover_png() {
     Options show;
@@ -200,7 +185,7 @@ int run_album_command(const Options& o, std::FILE* err) {
     std::size_t written = 0;
     try {
         const std::vector<unsigned char> cover = cover_png();
-        write_whole_file((dir / "cover.png").string(), std::string(cover.begin(), cover.end()));
+        outputs::write_whole_file((dir / "cover.png").string(), std::string(cover.begin(), cover.end()));
         std::string playlist = "#EXTM3U\n";
         std::uint64_t done = 0;
         for (const Track& t : tracks) {
@@ -214,16 +199,16 @@ int run_album_command(const Options& o, std::FILE* err) {
                         std::to_string(static_cast<long>(t.frames / platform::FRAMES_PER_SECOND)) +
                         "," + t.author + " - " + t.title + "\n" + t.file_name + "\n";
         }
-        write_whole_file((dir / (std::string(ALBUM_TITLE) + ".m3u")).string(), playlist);
+        outputs::write_whole_file((dir / (std::string(ALBUM_TITLE) + ".m3u")).string(), playlist);
     } catch (const outputs::OutputError& e) {
         progress.clear();
         std::fprintf(err, "musicdisk: %s\n", e.message.c_str());
         return 1;
     } catch (const StopRequested&) {
         progress.clear();
-        std::fprintf(err, "musicdisk: stopped; %zu of %zu files written to %s, no playlist\n",
-                     written, tracks.size(), o.album_dir.c_str());
-        return 130;
+        std::fprintf(err, "musicdisk: %s: stopped; %zu of %zu files written to %s, no playlist\n",
+                     signal_name(stop.signal()), written, tracks.size(), o.album_dir.c_str());
+        return stopped_status(stop.signal());
     }
     progress.clear();
     std::fprintf(err, "musicdisk: %zu files, the playlist and the cover written to %s\n",

@@ -9,7 +9,7 @@
 namespace md::app {
 
 // Progress and failures go to `err`. Returns 0 when every file is written, 1 when one cannot be
-// (nothing is left under its name), 130 when a signal stopped the run.
+// (nothing is left under its name), 128 + the signal's number when a signal stopped the run.
 int run_album_command(const Options& options, std::FILE* err);
 
 } // namespace md::app

@@ -59,6 +59,8 @@ HeadlessRig::HeadlessRig(const Options& options, std::FILE* out)
         vga.attach(*video_watch_);
     }
     vga.attach(script_);
+    // Last, as the window's close request: the frame's samples are taken before the quit.
+    if (!video_) vga.attach(stop_to_quit_);
     script_.start();
 }
 

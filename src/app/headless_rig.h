@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run_outputs.h"
+#include "app/stop_request.h"
 #include "chip/chip_bus.h"
 #include "outputs/video_output.h"
 #include "platform/headless_dos.h"
@@ -41,16 +42,18 @@ class HeadlessRig {
     platform::PcKeyboard keyboard;
     platform::HeadlessDos dos;
     chip::ChipBus chip; // the emulated FM chip on its timed bus
+    StopRequest stop;   // a signal ends the show by its quit (or, making a video, stops it)
 
   private:
     platform::KeyScript script_;
     RunOutputs outputs_;                        // after chip: completed before the chip goes
     std::unique_ptr<VideoWatch> video_watch_;   // progress and Ctrl+C while a video is made
     std::optional<outputs::VideoOutput> video_; // after outputs_: it may take their samples
+    StopToQuit stop_to_quit_{stop};
 };
 
-// Runs the whole show on `rig` to its end. Throws StopRequested when Ctrl+C stops a run that
-// makes a video.
+// Runs the whole show on `rig` to its end: its quit (a signal's too, rig.stop says which), or the
+// frame limit. Throws StopRequested when a signal stops a run that makes a video.
 show::RunEnd run_show_headless(HeadlessRig& rig);
 // The same with other content (tests run the show on small content of the resource formats).
 show::RunEnd run_show_headless(HeadlessRig& rig, const show::ShowContent& content);

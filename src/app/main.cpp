@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
             try {
                 end = run_show_headless(rig);
             } catch (const StopRequested&) {
-                std::fprintf(stderr, "musicdisk: stopped; %s not written\n", o.video_file.c_str());
-                return static_cast<int>(ExitStatus::Stopped);
+                std::fprintf(stderr, "musicdisk: %s: stopped; %s not written\n",
+                             signal_name(rig.stop.signal()), o.video_file.c_str());
+                return stopped_status(rig.stop.signal());
             }
             rig.finish();
-            return exit_status(end, o, stderr);
+            return exit_status(end, rig.stop.signal(), o, stderr);
         }
         case Command::Tune:
             return run_tune_command(o, stderr);

@@ -1,12 +1,11 @@
 #include "app/module_source.h"
 
+#include "app/file_read.h"
 #include "music/module_check.h"
 #include "notation/compile.h"
 #include "notation/tempo_mark.h"
 #include "res/tunes.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace md::app {
 
@@ -15,14 +14,7 @@ bool is_notation_source(const std::string& path) {
 }
 
 std::optional<std::string> read_source_text(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = path + ": cannot read the file";
-        return std::nullopt;
-    }
-    return text;
+    return read_bounded_file(path, MAX_TEXT_BYTES, error);
 }
 
 std::optional<ModuleSource> compile_module_source(const std::string& name, std::string_view text,
@@ -67,16 +59,9 @@ std::optional<ModuleSource> load_module_source(const std::string& arg, std::stri
         rate = {res::TICK_RATE_PAIRS[index][0], res::TICK_RATE_PAIRS[index][1]};
     } else {
         name = arg;
-        std::ifstream in(arg, std::ios::binary);
-        if (!in) {
-            error = arg + ": cannot read the file";
-            return std::nullopt;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            error = arg + ": cannot read the file";
-            return std::nullopt;
-        }
+        const std::optional<std::string> data = read_bounded_file(arg, MAX_MODULE_BYTES, error);
+        if (!data) return std::nullopt;
+        bytes.assign(data->begin(), data->end());
     }
     const music::ModuleCheck check = music::validate_module(bytes);
     if (!check.ok) {

@@ -2,7 +2,9 @@
 // value, its help line and how it is stored. Adding an option is adding a row.
 #include "app/options.h"
 
+#include "app/file_read.h"
 #include "app/module_source.h"
+#include "app/output_paths.h"
 #include "chip/chip_clock.h"
 
 #include "platform/audio_sink.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -33,17 +34,6 @@ bool parse_uint(const std::string& s, std::uint32_t& out) {
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
-std::string read_file(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return {};
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Each setter returns an error message, or an empty string when the value is good.
 using Setter = std::function<std::string(Options&, const std::string&)>;
 
@@ -59,8 +49,9 @@ std::string set_input(Options& o, const std::string& v) {
     std::string text = v;
     if (!v.empty() && v[0] == '@') {
         std::string error;
-        text = read_file(v.substr(1), error);
-        if (!error.empty()) return "--input: " + error;
+        const std::optional<std::string> read = read_bounded_file(v.substr(1), MAX_TEXT_BYTES, error);
+        if (!read) return "--input: " + error;
+        text = *read;
     }
     const platform::KeyScriptParse parsed = platform::parse_key_script(text);
     if (!parsed.error.empty()) return "--input: " + parsed.error;
@@ -76,6 +67,8 @@ std::string parse_number_list(const char* option, const std::string& v, std::uin
     std::stringstream s(v);
     std::string item;
     out.clear();
+    // getline drops an empty last item: "1,2," is as wrong as "1,,2".
+    if (!v.empty() && v.back() == ',') return std::string(option) + ": '' is not " + range;
     while (std::getline(s, item, ',')) {
         std::uint32_t n = 0;
         if (!parse_uint(item, n) || n < lo || n > hi)
@@ -102,6 +95,7 @@ std::string set_png_range(Options& o, const std::string& v) {
     }
     o.png_first = a;
     o.png_last = b;
+    o.png_range_given = true;
     return {};
 }
 
@@ -330,6 +324,36 @@ const std::vector<OptionRow>& option_table() {
     return rows;
 }
 
+// Options accepted where they stand that do nothing in the mode the whole line makes: --headless
+// may come after --smooth, and some options only act together with another.
+std::string misplaced_option(const Options& o) {
+    const auto refuse = [](const char* option, const char* why) {
+        return std::string(option) + " does not go with this command (" + why + ")";
+    };
+    if (o.command == Command::Headless && o.smooth) return refuse("--smooth", "no window");
+    if (o.command == Command::Headless && o.no_sound) return refuse("--no-sound", "no window");
+    const bool show_or_tune = o.command == Command::Window || o.command == Command::Headless ||
+                              o.command == Command::Tune || o.command == Command::Replay;
+    if (show_or_tune && o.sample_rate != 0 && o.wav_file.empty())
+        return refuse("--sample-rate", "it sets the rate of --wav");
+    if (o.png_range_given && o.png_dir.empty())
+        return refuse("--png-range", "it chooses the frames of --png");
+    return {};
+}
+
+// The file or folder after a command word, at args[i]: `--` before it lets a name that starts
+// with '-' through. False when there is none.
+bool take_operand(const std::vector<std::string>& args, std::size_t& i, std::string& out) {
+    if (i < args.size() && args[i] == "--") {
+        ++i;
+    } else if (i < args.size() && args[i].starts_with('-')) {
+        return false;
+    }
+    if (i >= args.size() || args[i].empty()) return false;
+    out = args[i++];
+    return true;
+}
+
 const OptionRow* find_option(const std::string& name) {
     for (const OptionRow& row : option_table()) {
         if (name == row.name) return &row;
@@ -390,25 +414,23 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         o.command = args[i] == "tune"   ? Command::Tune
                     : args[i] == "info" ? Command::Info
                                         : Command::Lint;
-        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
-            result.error = args[i - 1] + " needs a tune number 1..9 or a module file";
+        const std::string word = args[i++];
+        if (!take_operand(args, i, o.module)) {
+            result.error = word + " needs a tune number 1..9 or a module file";
             return result;
         }
-        o.module = args[i++];
     } else if (i < args.size() && args[i] == "replay") {
         o.command = Command::Replay;
-        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+        if (!take_operand(args, ++i, o.replay_trace)) {
             result.error = "replay needs a trace file";
             return result;
         }
-        o.replay_trace = args[i++];
     } else if (i < args.size() && args[i] == "album") {
         o.command = Command::Album;
-        if (++i == args.size() || args[i].empty() || args[i][0] == '-') {
+        if (!take_operand(args, ++i, o.album_dir)) {
             result.error = "album needs a folder to write the files into";
             return result;
         }
-        o.album_dir = args[i++];
     }
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -438,10 +460,17 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
                 return result;
             }
             value = args[++i];
+            const std::string kind = row->value;
+            if (value.empty() && (kind == "FILE" || kind == "DIR")) {
+                result.error = arg + ": the path is empty";
+                return result;
+            }
         }
         result.error = row->set(o, value);
         if (!result.error.empty()) return result;
     }
+    if (const std::string fault = misplaced_option(o); !fault.empty()) result.error = fault;
+    if (const std::string fault = output_paths_fault(o); !fault.empty()) result.error = fault;
     if (o.watch && !is_notation_source(o.module))
         result.error = "--watch needs a notation source (FILE.tune)";
     if (o.frame_limit_given && o.seconds)

@@ -37,6 +37,7 @@ struct Options {
     std::vector<std::uint8_t> hundredths; // scripted clock values
     std::string png_dir;                  // empty: no PNGs
     std::uint32_t png_first = 1, png_last = UINT32_MAX;
+    bool png_range_given = false;
     std::string trace_file; // empty: no trace
     bool no_chip = false;
     std::uint32_t frame_limit = ONE_HOUR_OF_FRAMES;

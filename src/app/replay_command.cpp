@@ -1,6 +1,7 @@
 #include "app/replay_command.h"
 
 #include "app/desktop_link.h"
+#include "app/file_read.h"
 #include "app/stop_request.h"
 #include "chip/trace_replay.h"
 #include "music/voice_driver.h"
@@ -10,9 +11,8 @@
 #include "platform/vga_port.h"
 #include "realtime/realtime_output.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace md::app {
 namespace {
@@ -25,8 +25,7 @@ void put_bus_writes(chip::ChipBus& bus, const chip::TraceFrame& frame) {
 // In real time: each frame's writes when its retrace comes, until the last frame has played or
 // a signal stops the run.
 void play_in_real_time(chip::ChipBus& chip, realtime::RealtimeOutput& output,
-                       const chip::Trace& trace, chip::FrameWriter put) {
-    const StopRequest stop;
+                       const chip::Trace& trace, chip::FrameWriter put, const StopRequest& stop) {
     std::size_t next = 0;
     while (!stop.requested()) {
         platform::wait_retrace(output.vga());
@@ -40,12 +39,14 @@ void play_in_real_time(chip::ChipBus& chip, realtime::RealtimeOutput& output,
 } // namespace
 
 int run_replay_command(const Options& o, std::FILE* err) {
-    std::ifstream in(o.replay_trace, std::ios::binary);
-    if (!in) {
-        std::fprintf(err, "musicdisk: cannot read %s: %s\n", o.replay_trace.c_str(),
-                     std::strerror(errno));
+    std::string error;
+    const std::optional<std::string> text =
+        read_bounded_file(o.replay_trace, MAX_TRACE_BYTES, error);
+    if (!text) {
+        std::fprintf(err, "musicdisk: %s\n", error.c_str());
         return 1;
     }
+    std::istringstream in(*text);
     const chip::TraceParse parsed = chip::parse_trace(in);
     if (!parsed.error.empty()) {
         std::fprintf(err, "musicdisk: %s: %s\n", o.replay_trace.c_str(), parsed.error.c_str());
@@ -67,9 +68,10 @@ int run_replay_command(const Options& o, std::FILE* err) {
     realtime::RealtimeOutput output(open_sound_or_warn(*desktop, err));
     output.attach(chip);
     output.play(chip);
-    play_in_real_time(chip, output, parsed.trace, put);
+    const StopRequest stop;
+    play_in_real_time(chip, output, parsed.trace, put, stop);
     chip.finish();
-    return 0;
+    return stop.requested() ? stopped_status(stop.signal()) : 0;
 }
 
 } // namespace md::app

@@ -21,6 +21,7 @@ RunOutputs::RunOutputs(const Options& options, show::Ports inner, platform::Fram
 void RunOutputs::finish() {
     if (audio_) audio_->finish();
     chip_.finish();
+    trace_.finish();
 }
 
 } // namespace md::app

@@ -30,7 +30,7 @@ class RunOutputs {
     // The ports the run drives (through the trace decorators when tracing).
     show::Ports ports() { return trace_.ports(); }
     outputs::AudioOutputs* audio() { return audio_ ? &*audio_ : nullptr; }
-    // Completes the audio files and the chip's output; throws OutputError. (Destruction completes
+    // Completes the audio files, the chip's output and the trace; throws OutputError. (Destruction completes
     // the files too, but can report nothing.)
     void finish();
 

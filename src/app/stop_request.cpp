@@ -1,31 +1,71 @@
 #include "app/stop_request.h"
 
+#include "platform/run_end.h"
+
 #include <csignal>
 
 namespace md::app {
 namespace {
 
-volatile std::sig_atomic_t stop_requested = 0;
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int STOP_SIGNAL_COUNT = sizeof STOP_SIGNALS / sizeof STOP_SIGNALS[0];
 
-void request_stop(int) {
-    stop_requested = 1;
+volatile std::sig_atomic_t stop_signal = 0;
+int live_requests = 0;
+struct sigaction earlier[STOP_SIGNAL_COUNT];
+bool handled[STOP_SIGNAL_COUNT];
+
+void request_stop(int sig) {
+    if (stop_signal != 0) { // asked twice: the user wants out now
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    stop_signal = sig;
 }
 
 } // namespace
 
 StopRequest::StopRequest() {
-    stop_requested = 0;
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
+    if (live_requests++ > 0) return;
+    stop_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = request_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < STOP_SIGNAL_COUNT; ++i) {
+        sigaction(STOP_SIGNALS[i], nullptr, &earlier[i]);
+        handled[i] = earlier[i].sa_handler != SIG_IGN;
+        if (handled[i]) sigaction(STOP_SIGNALS[i], &action, nullptr);
+    }
 }
 
 StopRequest::~StopRequest() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    if (--live_requests > 0) return;
+    for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
+        if (handled[i]) sigaction(STOP_SIGNALS[i], &earlier[i], nullptr);
 }
 
-bool StopRequest::requested() const {
-    return stop_requested != 0;
+int StopRequest::signal() const {
+    return stop_signal;
+}
+
+int stopped_status(int signal) {
+    return 128 + signal;
+}
+
+const char* signal_name(int signal) {
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a signal";
+    }
+}
+
+void StopToQuit::retrace_begins(std::uint32_t, const platform::VideoState&) {
+    if (stop_.requested()) throw platform::QuitRequested{};
 }
 
 } // namespace md::app

@@ -77,6 +77,7 @@ int run_tune_command(const Options& o, std::FILE* err) {
     chip::ChipBus chip(!o.no_chip);
     chip.set_heard_channels(o.heard_channels);
     platform::HeadlessVga headless_vga;
+    const StopRequest stop; // before the sound device opens: the signals' handlers are ours
     std::optional<realtime::RealtimeOutput> realtime;
     const desktop::Desktop* desktop = nullptr;
     if (!o.headless) {
@@ -131,8 +132,8 @@ int run_tune_command(const Options& o, std::FILE* err) {
     std::optional<PlayingTune> next;
     ProgressLine status(o.headless || window ? nullptr : err);
 
-    const StopRequest stop;
-    for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f) {
+    std::uint64_t played = 0;
+    for (std::uint64_t f = 0; f < frames && !stop.requested(); ++f, played = f) {
         try {
             platform::wait_retrace(ports.vga);
         } catch (const platform::QuitRequested&) {
@@ -177,7 +178,14 @@ int run_tune_command(const Options& o, std::FILE* err) {
     const std::uint32_t last_frame = realtime ? realtime->frame() : headless_vga.frame();
     chip.retrace_begins(last_frame + 1, headless_vga.video()); // the chip reads no picture
     outputs.finish();
-    return 0;
+    if (!stop.requested()) return 0;
+    if ((o.frame_limit_given || o.seconds) && played < frames) {
+        std::fprintf(err, "musicdisk: %s: stopped by %s after %.2f s of %.2f s\n",
+                     playing.source.name.c_str(), signal_name(stop.signal()),
+                     static_cast<double>(played) / platform::FRAMES_PER_SECOND,
+                     static_cast<double>(frames) / platform::FRAMES_PER_SECOND);
+    }
+    return stopped_status(stop.signal());
 }
 
 } // namespace md::app

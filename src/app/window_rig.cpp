@@ -26,6 +26,7 @@ WindowRig::WindowRig(const desktop::Desktop& desktop, const Options& options, st
     vga.attach(script_);
     vga.attach(static_cast<platform::FrameObserver&>(*window));
     vga.attach(static_cast<realtime::DisplayModeObserver&>(*window));
+    vga.attach(stop_to_quit_);
     script_.start();
 }
 
@@ -51,7 +52,7 @@ int run_show_window(const Options& options, std::FILE* err) {
         WindowRig rig(*desktop, options, stdout, err);
         const show::RunEnd end = run_show_on(rig);
         rig.finish();
-        return exit_status(end, options, err);
+        return exit_status(end, rig.stop.signal(), options, err);
     } catch (const desktop::NoDisplay& e) {
         std::fprintf(err, "musicdisk: cannot open a window (%s); try --headless\n",
                      e.reason.c_str());

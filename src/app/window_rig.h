@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/run_outputs.h"
+#include "app/stop_request.h"
 #include "chip/chip_bus.h"
 #include "desktop/desktop.h"
 #include "platform/headless_dos.h"
@@ -38,6 +39,8 @@ class WindowRig {
     // completes them too, but can report nothing.)
     void finish();
 
+    // First, before the window: a signal's handler is ours, not the window library's.
+    StopRequest stop;
     realtime::SteadyFrameClock clock;
     realtime::RealtimeVga vga;
     platform::PcKeyboard keyboard;
@@ -51,6 +54,7 @@ class WindowRig {
     std::optional<RunOutputs> outputs_; // made once the sound device is open; before the chip goes
     std::optional<realtime::DeviceSoundPath>
         device_path_; // in front of the files' sink, goes first
+    StopToQuit stop_to_quit_{stop};
 };
 
 // Runs the whole show on `rig` to its end: the show's own quit, a close request (which ends

@@ -117,7 +117,6 @@ static void take_write(Opl2& chip, int slot, std::uint8_t reg, std::uint8_t valu
             ch.modulated = !connection(r, channel);
         } else {
             ch.feedback_shift = static_cast<std::uint8_t>(fb == 0 ? 0 : 9 - fb);
-            ch.additive = connection(r, channel);
         }
         break;
     }

@@ -67,9 +67,9 @@ inline constexpr int PENDING_WRITES_MAX = 64;
 struct Opl2Channel {
     std::uint8_t feedback_shift = 0; // the modulator's feedback is its last two outputs >> this;
                                      // 0 for no feedback
-    bool additive = false;           // connection 1: the modulator is heard (as it took the write)
-    bool modulated = true;           // connection 0: the carrier takes the modulator's output
-                                     // (as the carrier took the write)
+    // Connection 0 as the carrier took the write: the carrier takes the modulator's output;
+    // connection 1: the modulator's output is heard directly instead.
+    bool modulated = true;
 };
 
 inline constexpr std::uint32_t ALL_CHANNELS_HEARD = (1u << OPL2_CHANNEL_COUNT) - 1;

@@ -33,6 +33,9 @@ inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stag
 // (only possible when KEYS: in the first sample after register writes).
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
+    // A stage without steps (a sustained envelope holding, an attack at rates 60 and up) does
+    // not need the step table.
+    if (!KEYS && op.stage_rate == 0) return;
     int n = steps[op.stage_rate];
     if (!KEYS || key == op.key) {
         if (n == 0) [[likely]]
@@ -141,13 +144,17 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         int self = ch.feedback_shift != 0 ? (mod.out + mod.out_before) >> ch.feedback_shift : 0;
         int value = operator_output(t, mod, self);
         mod_value[channel] = ch.modulated ? value : 0;
-        // Heard directly, as the connection stands when its output reaches the sum.
-        const bool mod_heard = ch.additive && ((heard_mask >> channel) & 1);
+        // Heard directly when the carrier, at the sample the output is made, stands in
+        // connection 1: the carrier's turn decides both whether it takes the modulator's output
+        // and whether that output goes to the sum (a write to the connection reaches the
+        // carriers of channels 3-8 a sample before their modulators, see the slot timing).
+        const int direct = ch.modulated ? 0 : heard<KEYS>(mod, value, mod_key);
+        const bool channel_heard = (heard_mask >> channel) & 1;
         if ((MODULATOR_HEARD_AT_ONCE >> channel) & 1) {
-            sum += mod_heard ? heard<KEYS>(mod, value, mod_key) : 0;
+            sum += channel_heard ? direct : 0;
         } else {
-            sum += mod_heard ? mod.pending : 0;
-            mod.pending = static_cast<std::int16_t>(heard<KEYS>(mod, value, mod_key));
+            sum += channel_heard ? mod.pending : 0;
+            mod.pending = static_cast<std::int16_t>(direct);
         }
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);

@@ -41,13 +41,18 @@ ModuleCheck check_track_entries(std::span<const std::uint8_t> bytes, std::size_t
     return {true, 0, {}, std::nullopt};
 }
 
+// "1 byte", "2 bytes".
+std::string byte_count(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
 } // namespace
 
 ModuleCheck validate_module(std::span<const std::uint8_t> bytes) {
     const std::size_t size = bytes.size();
     if (size < PATTERN_TABLE_OFFSET)
-        return fault(size, "the module is " + std::to_string(size) +
-                               " bytes, shorter than its fixed header of 1072 bytes");
+        return fault(size, "the module is " + byte_count(size) +
+                               ", shorter than its fixed header of 1072 bytes");
 
     const std::uint8_t length = bytes[SONG_LENGTH_OFFSET];
     if (length < 1 || length > ORDER_SLOTS)
@@ -67,7 +72,7 @@ ModuleCheck validate_module(std::span<const std::uint8_t> bytes) {
 
     const std::size_t count_at = PATTERN_TABLE_OFFSET + PATTERN_SIZE * (last + 1u);
     if (size < count_at + 2)
-        return fault(size, "the module is " + std::to_string(size) + " bytes; its " +
+        return fault(size, "the module is " + byte_count(size) + "; its " +
                                std::to_string(last + 1u) + " patterns and the track count need " +
                                std::to_string(count_at + 2));
     const std::uint16_t count = read_word(bytes, count_at);

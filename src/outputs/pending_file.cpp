@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace md::outputs {
@@ -16,6 +17,12 @@ std::string output_failure(const std::string& path, const std::string& reason) {
 }
 
 PendingFile::PendingFile(std::string final_path) : final_(std::move(final_path)) {
+    struct stat st {};
+    if (::stat(final_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        temp_ = final_;
+        open_ = false; // nothing to rename or remove
+        return;
+    }
     const std::filesystem::path p(final_);
     const std::string name = "." + p.filename().string() + ".part" + std::to_string(::getpid());
     temp_ = (p.parent_path() / name).string();
@@ -39,6 +46,18 @@ void PendingFile::discard() {
     if (!open_) return;
     open_ = false;
     std::remove(temp_.c_str());
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
+    PendingFile file(path);
+    std::FILE* f = std::fopen(file.temp_path().c_str(), "wb");
+    if (f == nullptr) throw OutputError{output_failure(path, std::strerror(errno))};
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed)
+        throw OutputError{output_failure(path, std::strerror(written ? errno : error))};
+    file.commit();
 }
 
 } // namespace md::outputs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace md::outputs {
 
@@ -11,6 +12,8 @@ class PendingFile {
   public:
     // The temporary name is `.NAME.partPID` in the final file's folder (the same file system, so
     // the rename is atomic; hidden and without the final extension, so no player lists it).
+    // When the final path exists and is not a regular file (a device such as /dev/null, a pipe)
+    // it is written directly: a rename would put a plain file in the device's place.
     explicit PendingFile(std::string final_path);
     // Removes the temporary file unless commit() succeeded.
     ~PendingFile();
@@ -30,6 +33,9 @@ class PendingFile {
     std::string final_, temp_;
     bool open_ = true;
 };
+
+// Writes `bytes` to `path` under a temporary name and renames it into place; throws OutputError.
+void write_whole_file(const std::string& path, std::string_view bytes);
 
 // "PATH: REASON", the one-line form every output failure takes.
 std::string output_failure(const std::string& path, const std::string& reason);

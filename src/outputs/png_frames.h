@@ -8,16 +8,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace md::platform {
 struct VideoState;
 }
 
 namespace md::outputs {
-
-// Writes one 320x200 indexed PNG of `video` to `path`; false with `error` set on failure.
-bool write_indexed_png(const std::string& path, const platform::VideoState& video,
-                       std::string& error);
 
 class PngFrames : public platform::FrameObserver {
   public:
@@ -28,6 +25,7 @@ class PngFrames : public platform::FrameObserver {
   private:
     std::string dir_;
     std::uint32_t first_, last_;
+    std::vector<unsigned char> bytes_; // the frame's PNG, kept for the next one's storage
 };
 
 } // namespace md::outputs

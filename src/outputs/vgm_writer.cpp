@@ -130,7 +130,7 @@ void VgmWriter::close(std::uint64_t end_sample) {
     try {
         write_file();
     } catch (const OutputError&) {
-        std::fclose(out_);
+        if (out_ != nullptr) std::fclose(out_); // write_file may have closed it already
         out_ = nullptr;
         throw;
     }

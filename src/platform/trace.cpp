@@ -1,11 +1,13 @@
 #include "platform/trace.h"
 
+#include <cerrno>
+
 namespace md::platform {
 
 void TraceLog::line(const std::string& text) {
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    const bool ok = std::fputs(text.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
+                    std::fflush(out_) == 0;
+    if (!ok && failed_) failed_(context_, errno);
 }
 
 std::string hex_bytes(const std::uint8_t* bytes, std::size_t count) {

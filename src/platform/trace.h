@@ -16,14 +16,20 @@
 namespace md::platform {
 
 // Where trace lines go. Owns nothing but a FILE*; flushes as it goes so that a run that ends by
-// any path leaves the file complete.
+// any path leaves the file complete, and so that a full disk is found at the line it hits.
 class TraceLog {
   public:
-    explicit TraceLog(std::FILE* out) : out_(out) {}
+    // `failed` is called with errno when a line cannot be written; it ends the run by throwing
+    // (the trace must not go on with a hole in it). Without one a failure goes unnoticed.
+    using WriteFailed = void (*)(void* context, int error);
+    explicit TraceLog(std::FILE* out, WriteFailed failed = nullptr, void* context = nullptr)
+        : out_(out), failed_(failed), context_(context) {}
     void line(const std::string& text);
 
   private:
     std::FILE* out_;
+    WriteFailed failed_;
+    void* context_;
 };
 
 class TracingVga : public VgaPort {

@@ -34,6 +34,7 @@ TEST(HeadlessRun, EscapeHeldFromTheStartQuitsThroughTheSignOff) {
     {
         HeadlessRig rig(headless({"--trace", trace, "--input", "0:press:esc"}), out);
         status = run_show_headless(rig);
+        rig.finish();
     }
     EXPECT_EQ(status, show::RunEnd::Quit);
     const std::string t = slurp(trace);

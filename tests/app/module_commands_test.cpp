@@ -155,7 +155,7 @@ TEST(ModuleCommands, EveryTruncationAndRandomFileIsRefusedWithOneLine) {
 TEST(ModuleCommands, UnreadableFileIsRefused) {
     const CommandRun r = run_command({"info", "/nonexistent/song.mod"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "musicdisk: /nonexistent/song.mod: cannot read the file\n");
+    EXPECT_EQ(r.err, "musicdisk: /nonexistent/song.mod: cannot read the file: No such file or directory\n");
 }
 
 } // namespace

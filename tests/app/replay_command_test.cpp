@@ -110,7 +110,9 @@ TEST(ReplayCommand, AMalformedLineIsRefusedWithItsNumber) {
 
 TEST(ReplayCommand, CommandLine) {
     EXPECT_EQ(parse_command_line({"replay"}).error, "replay needs a trace file");
-    EXPECT_EQ(parse_command_line({"replay", "t", "--bus", "--sample-rate", "44100"}).error, "");
+    EXPECT_EQ(parse_command_line({"replay", "t", "--bus", "--wav", "w", "--sample-rate", "44100"})
+                  .error,
+              "");
     EXPECT_EQ(parse_command_line({"tune", "1", "--bus"}).error,
               "--bus does not go with this command");
     const ReplayRun missing = replay({"replay", test::temp_path("none.txt")});

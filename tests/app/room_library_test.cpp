@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace md::app {
@@ -34,12 +35,13 @@ test::ProgramRun loading(const std::string& args) {
 }
 
 TEST(RoomLibraries, RunsWithoutAWindowOrAVideoLoadNeitherRoom) {
+    const std::string wav = test::temp_path("room-library.wav");
     const struct {
-        const char* args;
+        std::string args;
         int status;
     } cases[] = {
         {"--headless --hundredths 5 --frames 2", 3},
-        {"--headless --hundredths 5 --frames 2 --wav /dev/null", 3},
+        {"--headless --hundredths 5 --frames 2 --wav '" + wav + "'", 3},
         {"tune 1 --headless --frames 2", 0},
         {"info 1", 0},
     };
@@ -47,6 +49,7 @@ TEST(RoomLibraries, RunsWithoutAWindowOrAVideoLoadNeitherRoom) {
         SCOPED_TRACE(c.args);
         const test::ProgramRun r = loading(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
+        std::remove(wav.c_str());
         EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's record";
         for (const char* library : DESKTOP_LIBRARIES)
             EXPECT_EQ(r.err.find(library), std::string::npos) << library;

@@ -80,9 +80,15 @@ TEST(TuneWatchRun, ASaveIsHeardFromThePlaceAndABrokenOneIsReported) {
                 source.c_str(), "--watch", "--seconds", "3", "--trace", trace.c_str(), nullptr);
         ::_exit(127);
     }
-    // The saves begin once the first version is heard (the trace is written line by line).
+    // The saves begin once the first version is heard (the trace is written line by line, under
+    // its temporary name until the run ends).
+    const std::filesystem::path final_trace(trace);
+    const std::string pending_trace =
+        (final_trace.parent_path() /
+         ("." + final_trace.filename().string() + ".part" + std::to_string(pid)))
+            .string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (read_all(trace).find("opl 20 21\n") == std::string::npos &&
+    while (read_all(pending_trace).find("opl 20 21\n") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool reloaded = save_until_said(

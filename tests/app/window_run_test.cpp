@@ -1,8 +1,8 @@
 // The real program in a window on a virtual display: started under xvfb-run with SDL's dummy
 // sound driver and driven by --input, its screen captured while the intro runs and compared with
 // the same frames of a headless run, its trace and sound files with the headless run's; a run
-// stopped by SIGTERM (which SDL turns into the same quit request as closing the window or Ctrl+C)
-// ends through the show's quit. Skipped when xvfb-run or ImageMagick is missing, or when the window
+// stopped by SIGTERM ends through the show's quit, as closing the window does, with the status
+// that says a signal ended it. Skipped when xvfb-run or ImageMagick is missing, or when the window
 // mode is not built in.
 #include "app/headless_rig.h"
 #include "app/options.h"
@@ -44,13 +44,15 @@ struct WindowRun {
 };
 
 // Runs the program under a virtual display with `args`; after `capture_after` seconds the screen
-// is captured (0: not), after `interrupt_after` seconds SIGTERM is sent (0: not).
+// is captured (0: not), after `interrupt_after` seconds SIG`signal` is sent (0: not).
 WindowRun run_in_window(const std::string& args, double capture_after, double interrupt_after,
-                        const std::string& env = "") {
+                        const std::string& env = "", const std::string& signal = "TERM") {
     const std::string out = test::temp_path("out.txt"), err = test::temp_path("err.txt");
     const std::string png = test::temp_path("screen.png"), rgb = test::temp_path("screen.rgb");
+    const std::string status = test::temp_path("status.txt");
     std::remove(rgb.c_str());
-    // Background jobs of a script ignore SIGINT, so the request comes as SIGTERM.
+    std::remove(status.c_str());
+    // Background jobs of a script ignore SIGINT and SIGQUIT; the program leaves them so.
     std::ostringstream script;
     script << env << " SDL_AUDIODRIVER=dummy '" << PROGRAM << "' " << args << " >'" << out
            << "' 2>'" << err << "' & pid=\\$!; ";
@@ -58,13 +60,17 @@ WindowRun run_in_window(const std::string& args, double capture_after, double in
         script << "sleep " << capture_after << "; import -window root '" << png << "' && convert '"
                << png << "' -depth 8 'rgb:" << rgb << "'; ";
     }
-    if (interrupt_after > 0) script << "sleep " << interrupt_after << "; kill -TERM \\$pid; ";
-    script << "wait \\$pid";
+    if (interrupt_after > 0)
+        script << "sleep " << interrupt_after << "; kill -" << signal << " \\$pid; ";
+    // The program's own status, apart from xvfb-run's (which a failed clean-up of its own can
+    // replace).
+    script << "wait \\$pid; echo \\$? >'" << status << "'";
     const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(SCREEN_W) + "x" +
                                 std::to_string(SCREEN_H) + "x24' sh -c \"" + script.str() + "\"";
     const int raw = std::system(command.c_str());
     WindowRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (const std::string s = slurp(status); !s.empty()) run.status = std::stoi(s);
     run.out = slurp(out);
     run.err = slurp(err);
     run.capture = slurp(rgb);
@@ -121,6 +127,7 @@ HeadlessFrames headless_frames(const std::vector<std::uint32_t>& at,
         HeadlessRig rig(p.options, out);
         rig.vga.attach(grab);
         run_show_headless(rig);
+        rig.finish();
     }
     HeadlessFrames h{grab.frames, {}};
     std::rewind(out);
@@ -203,11 +210,20 @@ TEST_F(WindowRunTest, TheRendererDrawsTheSamePicture) {
     expect_show_on_screen("SDL_RENDER_DRIVER=opengl");
 }
 
-TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
-    const std::string trace = test::temp_path("trace.txt");
-    const WindowRun run = run_in_window("--trace '" + trace + "'", 0, 1.5);
-    EXPECT_EQ(run.status, 0) << run.err;
+// Sends SIG`signal` to a window run once it is under way: the run ends through the show's quit,
+// with the status 128 + the signal's number, its trace closed and its WAV complete.
+void expect_quit_by_signal(const std::string& signal, int status) {
+    const std::string trace = test::temp_path(signal + ".trace"),
+                      wav = test::temp_path(signal + ".wav");
+    const WindowRun run =
+        run_in_window("--trace '" + trace + "' --wav '" + wav + "'", 0, 1.5, "", signal);
+    EXPECT_EQ(run.status, status) << run.err;
     EXPECT_NE(run.out.find("THANKS"), std::string::npos) << run.out;
+    const std::string w = slurp(wav);
+    ASSERT_GT(w.size(), 44u);
+    std::uint32_t data_size = 0;
+    for (int i = 43; i >= 40; --i) data_size = data_size << 8 | static_cast<std::uint8_t>(w[i]);
+    EXPECT_EQ(data_size, w.size() - 44) << "the WAV's data size";
     const std::string t = slurp(trace);
     const auto last_frame = t.rfind("\nframe ");
     const auto text_mode = t.find("\nmode 03\n");
@@ -217,6 +233,15 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunThroughTheShowsQuit) {
     EXPECT_LT(t.find("\nopl ", last_frame), text_mode) << "... before the text mode";
     EXPECT_LT(text_mode, t.find("\nprint "));
     EXPECT_EQ(t.substr(t.size() - 6), "\nexit\n");
+}
+
+TEST_F(WindowRunTest, ASignalEndsTheRunThroughTheShowsQuit) {
+    // SIGINT and SIGQUIT are left out: a script's background job starts with them ignored, and so
+    // they stay (the headless runs take them).
+    for (const auto& [signal, status] : {std::pair{"TERM", 143}, {"HUP", 129}}) {
+        SCOPED_TRACE(signal);
+        expect_quit_by_signal(signal, status);
+    }
 }
 
 TEST(TuneInRealTime, TakesItsTimeAndWritesWhatTheHeadlessRunWrites) {

@@ -54,6 +54,7 @@ TEST(ValidateModule, RefusesEachBrokenRuleAtItsOffset) {
     const Case cases[] = {
         {"empty", {}, 0, "shorter than its fixed header"},
         {"header cut", Bytes(1071, 0), 1071, "1071 bytes"},
+        {"one byte", Bytes(1, 0), 1, "the module is 1 byte,"},
         {"song length 0", ModuleBuilder(sound_module()).song_length(0).build(), 932,
          "song length is 0"},
         {"song length 129", ModuleBuilder(sound_module()).song_length(129).build(), 932,

@@ -73,6 +73,7 @@ ShowRun run_show_scripted(const TestContent& content, const RunOptions& options)
         run.last_screen = rig.vga.video().screen;
         run.end_picture = show->end_picture;
         run.end_palette = show->palettes.end_palette;
+        rig.finish(); // the trace takes its name
     }
     run.printed = read_all(out);
     std::fclose(out);
