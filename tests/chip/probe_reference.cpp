@@ -2,6 +2,7 @@
 #include "probe_reference.h"
 
 #include "chip/trace_replay.h"
+#include "lint/fft.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,6 @@ std::uint32_t read_le(const unsigned char* p, int bytes) {
     return v;
 }
 
-// In-place radix-2 FFT of a power-of-two length.
-void fft(std::vector<std::complex<double>>& a) {
-    std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        double angle = -2.0 * M_PI / static_cast<double>(len);
-        std::complex<double> w_len(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w(1.0);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= w_len;
-            }
-        }
-    }
-}
-
 // Magnitude spectra of Hann-windowed blocks of 4096 samples, half-overlapping, concatenated.
 std::vector<double> block_spectra(const std::vector<double>& x) {
     constexpr std::size_t N = 4096;
@@ -58,7 +35,7 @@ std::vector<double> block_spectra(const std::vector<double>& x) {
             double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / N);
             buf[i] = x[start + i] * w;
         }
-        fft(buf);
+        lint::fft(buf);
         for (std::size_t i = 0; i < N / 2; ++i) out.push_back(std::abs(buf[i]));
     }
     return out;
