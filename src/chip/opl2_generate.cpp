@@ -106,6 +106,41 @@ inline void wake_phases(Opl2& chip) {
     chip.slept_since = chip.now;
 }
 
+// The tremolo moves every 64 samples (and may have been changed by a write, which only the first
+// sample of a run, KEYS, can see).
+template <bool KEYS> inline void follow_tremolo(Opl2& chip) {
+    if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
+        if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
+            chip.tremolo = tremolo;
+            for (Opl2Operator& op : chip.ops)
+                if (op.tremolo) refresh_attenuation(op, tremolo);
+        }
+    }
+}
+
+// The end of every sample: deferred phase steps, the free-running counters, and the phase steps
+// whenever the vibrato phase moves. With SKIP, the sleeping channels' phases are brought up to
+// date first.
+template <bool SKIP> inline void end_sample(Opl2& chip) {
+    ++chip.now;
+
+    if (chip.deferred_steps != 0) {
+        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+            if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
+        chip.deferred_steps = 0;
+    }
+    chip.envelope_counter = envelope_clock_after(chip.envelope_counter, 1);
+    if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
+    chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
+    // The vibrato phase moves on for some slot (at its own clock position) in these samples.
+    if (((chip.vibrato_counter + 1) & 1023) <= 2) {
+        if (SKIP) wake_phases(chip);
+        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+            if (chip.ops[slot].phase_step != 0 || vibrato(chip.views[slot], slot))
+                refresh_phase_step(chip, slot);
+    }
+}
+
 // One sample. The key bits can change only through register writes, between runs, so only the
 // first sample of a run (KEYS) has key edges to look for, and only the last (LAST) leaves
 // outputs that a key edge may need. With SKIP, the channels in chip.sleeping are left alone.
@@ -115,14 +150,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
     env.at = {
         env.at[1], env.at[2],
         t.envelope_step[envelope_selector(envelope_clock_after(chip.envelope_counter, 3))].data()};
-    // The tremolo moves every 64 samples (and may have been changed by a write).
-    if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
-        if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
-            chip.tremolo = tremolo;
-            for (Opl2Operator& op : chip.ops)
-                if (op.tremolo) refresh_attenuation(op, tremolo);
-        }
-    }
+    follow_tremolo<KEYS>(chip);
     const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
@@ -176,24 +204,17 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));
     }
 
-    ++chip.now;
-
-    if (chip.deferred_steps != 0) {
-        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
-            if (chip.deferred_steps & (1u << slot)) refresh_phase_step(chip, slot);
-        chip.deferred_steps = 0;
-    }
-    chip.envelope_counter = envelope_clock_after(chip.envelope_counter, 1);
-    if (++chip.tremolo_counter == TREMOLO_PERIOD) chip.tremolo_counter = 0;
-    chip.vibrato_counter = (chip.vibrato_counter + 1) % VIBRATO_PERIOD;
-    // The vibrato phase moves on for some slot (at its own clock position) in these samples.
-    if (((chip.vibrato_counter + 1) & 1023) <= 2) {
-        if (SKIP) wake_phases(chip);
-        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
-            if (chip.ops[slot].phase_step != 0 || vibrato(chip.views[slot], slot))
-                refresh_phase_step(chip, slot);
-    }
+    end_sample<SKIP>(chip);
     return dac_quantise(sum);
+}
+
+// A sample in which every channel sleeps (see generate_run): the sum is 0, and only the tremolo,
+// the counters and the vibrato's phase steps move. The envelope steps are not rolled on: the run
+// works them out afresh afterwards.
+inline std::int16_t silent_sample(Opl2& chip) {
+    follow_tremolo<false>(chip);
+    end_sample<true>(chip);
+    return dac_quantise(0);
 }
 
 } // namespace
@@ -222,9 +243,14 @@ static void generate_run(Opl2& chip, const Opl2Tables& t, std::int16_t* out, std
                 chip.sleeping |= 1u << channel;
         }
         chip.slept_since = chip.now;
-        if (chip.sleeping != 0) {
+        if (chip.sleeping == ALL_CHANNELS_HEARD) {
+            for (; i + 2 < count; ++i) out[i] = silent_sample(chip);
+            env = envelope_steps(t, chip.envelope_counter);
+        } else if (chip.sleeping != 0) {
             for (; i + 2 < count; ++i)
                 out[i] = generate_sample<false, false, true, MASK>(chip, t, env);
+        }
+        if (chip.sleeping != 0) {
             wake_phases(chip);
             chip.sleeping = 0;
         }
