@@ -9,6 +9,17 @@
 #include <optional>
 
 namespace md::notation {
+
+std::optional<int> parse_decimal(std::string_view s) {
+    if (s.empty() || s.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 namespace {
 
 constexpr std::string_view NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
@@ -31,18 +42,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-// Decimal digits only: no sign, so "-05" is not a number (a minus sign in an effect parameter
-// once made a byte the player refuses).
-std::optional<int> parse_decimal(std::string_view s) {
-    if (s.empty() || s.size() > 6) return std::nullopt;
-    int value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 int hex_digit(char c) {

@@ -6,6 +6,7 @@
 #include "notation/diagnostic.h"
 #include "notation/tune.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ struct ParseResult {
 };
 
 ParseResult parse_notation(std::string_view text, const std::string& file_name);
+
+// A number of at most six decimal digits; no sign, so "-05" is not a number (a minus sign in an
+// effect parameter once made a byte the player refuses). nullopt for anything else.
+std::optional<int> parse_decimal(std::string_view s);
 
 } // namespace md::notation

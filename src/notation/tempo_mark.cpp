@@ -1,6 +1,8 @@
 // Tempo marks: the check against the tune table, the first mark, and its tick rate pair.
 #include "notation/tempo_mark.h"
 
+#include "notation/notation_parse.h"
+
 #include "platform/vga_port.h"
 
 #include <algorithm>
@@ -20,13 +22,8 @@ std::string effect_text(int parameter) {
 } // namespace
 
 std::optional<int> parse_tick_rate(std::string_view text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < TEMPO_THRESHOLD || value > MAX_PARAMETER) return std::nullopt;
+    const std::optional<int> value = text.size() <= 3 ? parse_decimal(text) : std::nullopt;
+    if (!value || *value < TEMPO_THRESHOLD || *value > MAX_PARAMETER) return std::nullopt;
     return value;
 }
 
