@@ -39,8 +39,7 @@ int effective_rate(int field, int rate_offset) {
 int tremolo_attenuation(const Opl2& chip) {
     int position = static_cast<int>(chip.tremolo_counter / TREMOLO_STEP_SAMPLES);
     int value = position <= 105 ? position : 210 - position;
-    // The chip-wide registers reach every slot in the same sample: any slot's view will do.
-    return tremolo_depth(chip.views[0]) ? value >> 2 : value >> 4;
+    return chip.tremolo_deep ? value >> 2 : value >> 4;
 }
 
 void refresh_phase_step(Opl2& chip, int slot) {
@@ -61,35 +60,48 @@ void refresh_phase_step(Opl2& chip, int slot) {
     chip.ops[slot].phase_step = ((base * MULTIPLIER_X2[multiple(r, slot)]) >> 1) << 13;
 }
 
-static void refresh_operator(Opl2& chip, int slot) {
+// Total level and key scale level, the latter from the F-number and block as it takes them.
+static void refresh_level_offset(Opl2& chip, int slot) {
     const RegisterFile& r = chip.views[slot];
+    const RegisterFile& pitch = chip.level_views[slot];
     Opl2Operator& op = chip.ops[slot];
     int channel = slot_channel(slot);
-
     int ksl = 0;
     if (int field = key_scale_level(r, slot); field != 0) {
-        int fnum = fnumber(r, channel);
-        int value = KEY_SCALE_LEVEL_ROM[fnum >> 6] - 8 * (7 - block(r, channel));
+        int fnum = fnumber(pitch, channel);
+        int value = KEY_SCALE_LEVEL_ROM[fnum >> 6] - 8 * (7 - block(pitch, channel));
         if (value < 0) value = 0;
         // Field 1 = 3 dB, 2 = 1.5 dB, 3 = 6 dB per octave; the value counts 0.375 dB units.
         static constexpr int SHIFT_LEFT[4] = {0, 1, 0, 2};
         ksl = value << SHIFT_LEFT[field];
     }
     op.level_offset = static_cast<std::uint16_t>((total_level(r, slot) << 2) + ksl);
+    refresh_attenuation(op, slot_tremolo(chip, slot));
+}
 
-    int code = key_code(r, channel);
+// The effective rates of the four envelope stages, from the registers as the rates take them.
+static void refresh_rates(Opl2& chip, int slot) {
+    const RegisterFile& r = chip.rate_views[slot];
+    Opl2Operator& op = chip.ops[slot];
+    int code = key_code(r, slot_channel(slot));
     int rate_offset = key_scale_rate(r, slot) ? code : code >> 2;
     int release = effective_rate(release_rate(r, slot), rate_offset);
     op.rate = {static_cast<std::uint8_t>(effective_rate(attack_rate(r, slot), rate_offset)),
                static_cast<std::uint8_t>(effective_rate(decay_rate(r, slot), rate_offset)),
                static_cast<std::uint8_t>(envelope_type(r, slot) ? 0 : release),
                static_cast<std::uint8_t>(release)};
+    settle_stage(op);
+}
+
+static void refresh_operator(Opl2& chip, int slot) {
+    const RegisterFile& r = chip.views[slot];
+    Opl2Operator& op = chip.ops[slot];
     int sl = sustain_level(r, slot);
     op.sustain_level = static_cast<std::uint16_t>((sl == 15 ? 31 : sl) << 4);
     op.wave_base = static_cast<std::uint16_t>(waveform(r, slot) << 10);
     op.tremolo = tremolo(r, slot);
-    refresh_attenuation(op, tremolo_attenuation(chip));
-    settle_stage(op);
+    refresh_level_offset(chip, slot);
+    refresh_rates(chip, slot);
     refresh_phase_step(chip, slot);
 }
 
@@ -101,6 +113,7 @@ void opl2_reset(Opl2& chip) {
     chip.tremolo_counter = TREMOLO_START;
     chip.vibrato_counter = VIBRATO_START;
     chip.tremolo = tremolo_attenuation(chip);
+    chip.tremolo_late = chip.tremolo;
     for (int slot = 0; slot < OPERATOR_COUNT; ++slot) refresh_operator(chip, slot);
 }
 
@@ -132,6 +145,7 @@ static void take_write(Opl2& chip, int slot, std::uint8_t reg, std::uint8_t valu
     }
     case WriteKind::channel_pitch:
     case WriteKind::chip_wide:
+    case WriteKind::depth:
         refresh_operator(chip, slot);
         break;
     case WriteKind::none:
@@ -139,12 +153,31 @@ static void take_write(Opl2& chip, int slot, std::uint8_t reg, std::uint8_t valu
     }
 }
 
+constexpr std::uint8_t part_bit(WritePart part) {
+    return static_cast<std::uint8_t>(1u << static_cast<int>(part));
+}
+
 static void take_first_pending(Opl2& chip) {
     const Opl2PendingWrite w = chip.pending[0];
     for (int i = 1; i < chip.pending_count; ++i) chip.pending[i - 1] = chip.pending[i];
     --chip.pending_count;
-    for (std::uint32_t slots = w.slots; slots != 0; slots &= slots - 1)
-        take_write(chip, std::countr_zero(slots), w.reg, w.value);
+    if (w.parts == 0) {
+        chip.tremolo_deep = (w.value & 0x80) != 0;
+        return;
+    }
+    for (std::uint32_t slots = w.slots; slots != 0; slots &= slots - 1) {
+        int slot = std::countr_zero(slots);
+        // The rates and the key scale level take their views first, so that a view write
+        // taken with them sees them.
+        if (w.parts & part_bit(WritePart::rates)) chip.rate_views[slot][w.reg] = w.value;
+        if (w.parts & part_bit(WritePart::level_pitch)) chip.level_views[slot][w.reg] = w.value;
+        if (w.parts & part_bit(WritePart::view)) {
+            take_write(chip, slot, w.reg, w.value);
+        } else {
+            if (w.parts & part_bit(WritePart::rates)) refresh_rates(chip, slot);
+            if (w.parts & part_bit(WritePart::level_pitch)) refresh_level_offset(chip, slot);
+        }
+    }
 }
 
 void take_due_writes(Opl2& chip) {
@@ -153,7 +186,7 @@ void take_due_writes(Opl2& chip) {
 
 // Queues one write for the slots in `slots` at `sample`, after every write due no later.
 static void queue_write(Opl2& chip, std::uint64_t sample, std::uint32_t slots, std::uint8_t reg,
-                        std::uint8_t value) {
+                        std::uint8_t value, std::uint8_t parts) {
     // A full queue (more writes in flight than a bus can deliver in MAX_TAKE_DELAY samples):
     // the earliest is taken at once rather than lost.
     if (chip.pending_count == PENDING_WRITES_MAX) take_first_pending(chip);
@@ -162,7 +195,7 @@ static void queue_write(Opl2& chip, std::uint64_t sample, std::uint32_t slots, s
         chip.pending[at] = chip.pending[at - 1];
         --at;
     }
-    chip.pending[at] = {sample, slots, reg, value};
+    chip.pending[at] = {sample, slots, reg, value, parts};
     ++chip.pending_count;
 }
 
@@ -171,17 +204,35 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value, int arrival) {
     if (reg >= 0xE0 && !waveform_select_enable(r)) return; // lost, the old waveform stays
     r[reg] = value;
     WriteKind kind = write_kind(reg);
-    std::uint32_t slots = write_slots(reg);
-    // One queue entry per distinct delay, each with the slots that take the write then.
-    std::array<std::uint32_t, MAX_TAKE_DELAY + 1> by_delay{};
-    for (std::uint32_t rest = slots; rest != 0; rest &= rest - 1) {
-        int slot = std::countr_zero(rest);
-        by_delay[static_cast<std::size_t>(take_delay(kind, slot, arrival))] |= 1u << slot;
+    if (kind == WriteKind::depth) {
+        bool steps_now = chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0;
+        queue_write(chip, chip.now + static_cast<std::uint64_t>(tremolo_depth_delay(steps_now)), 0,
+                    reg, value, 0);
     }
-    for (int delay = 0; delay <= MAX_TAKE_DELAY; ++delay)
-        if (by_delay[static_cast<std::size_t>(delay)] != 0)
+    // The slots that take the write, by delay and part; then one queue entry per delay and set
+    // of slots, with the parts that take it then.
+    std::array<std::array<std::uint32_t, WRITE_PART_COUNT>, MAX_TAKE_DELAY + 1> by_delay{};
+    for (std::uint32_t rest = write_slots(reg); rest != 0; rest &= rest - 1) {
+        int slot = std::countr_zero(rest);
+        for (int part = 0; part < WRITE_PART_COUNT; ++part) {
+            int delay = take_delay(kind, static_cast<WritePart>(part), slot, arrival);
+            by_delay[static_cast<std::size_t>(delay)][static_cast<std::size_t>(part)] |= 1u << slot;
+        }
+    }
+    for (int delay = 0; delay <= MAX_TAKE_DELAY; ++delay) {
+        const auto& parts = by_delay[static_cast<std::size_t>(delay)];
+        std::uint8_t queued = 0;
+        for (int part = 0; part < WRITE_PART_COUNT; ++part) {
+            if (parts[static_cast<std::size_t>(part)] == 0 || (queued >> part) & 1) continue;
+            std::uint8_t same = 0;
+            for (int other = part; other < WRITE_PART_COUNT; ++other)
+                if (parts[static_cast<std::size_t>(other)] == parts[static_cast<std::size_t>(part)])
+                    same |= static_cast<std::uint8_t>(1u << other);
             queue_write(chip, chip.now + static_cast<std::uint64_t>(delay),
-                        by_delay[static_cast<std::size_t>(delay)], reg, value);
+                        parts[static_cast<std::size_t>(part)], reg, value, same);
+            queued |= same;
+        }
+    }
 }
 
 std::uint8_t opl2_status(const Opl2&) {

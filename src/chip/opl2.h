@@ -60,6 +60,7 @@ struct Opl2PendingWrite {
     std::uint32_t slots = 0;  // by these slots (1 << slot)
     std::uint8_t reg = 0;
     std::uint8_t value = 0;
+    std::uint8_t parts = 0; // the parts (1 << WritePart) that take it; 0: the tremolo depth
 };
 inline constexpr int PENDING_WRITES_MAX = 64;
 
@@ -76,8 +77,12 @@ inline constexpr std::uint32_t ALL_CHANNELS_HEARD = (1u << OPL2_CHANNEL_COUNT) -
 
 struct Opl2 {
     RegisterFile regs{}; // every write as it arrived (what the bus has written)
-    // Each operator's own view of the registers: the writes it has taken so far.
+    // Each operator's own view of the registers: the writes it has taken so far; and the views of
+    // its envelope rates and of its key scale level, which take some writes at another sample
+    // (WritePart).
     std::array<RegisterFile, OPERATOR_COUNT> views{};
+    std::array<RegisterFile, OPERATOR_COUNT> rate_views{};
+    std::array<RegisterFile, OPERATOR_COUNT> level_views{};
     // Writes not yet taken by every slot, in the order they are due.
     std::array<Opl2PendingWrite, PENDING_WRITES_MAX> pending{};
     int pending_count = 0;
@@ -88,7 +93,9 @@ struct Opl2 {
     std::uint32_t envelope_counter = 0;
     std::uint32_t tremolo_counter = 0; // 0 .. TREMOLO_PERIOD - 1
     std::uint32_t vibrato_counter = 0; // 0 .. 8191: eight phases of 1024 samples
+    bool tremolo_deep = false;         // the tremolo depth (0xBD bit 7) as taken
     int tremolo = 0;                   // the tremolo attenuation the operators were given
+    int tremolo_late = 0;              // the same for TREMOLO_LATE_SLOTS: the value a sample ago
     // Operators whose phase step is recomputed after the next sample (see opl2_write).
     std::uint32_t deferred_steps = 0;
     // Channels left alone in the middle of a run, and the sample since which their phases have
@@ -177,6 +184,10 @@ inline void refresh_attenuation(Opl2Operator& op, int level, int tremolo) {
 }
 inline void refresh_attenuation(Opl2Operator& op, int tremolo) {
     refresh_attenuation(op, op.level, tremolo);
+}
+// The tremolo value the operator in `slot` is given now (a late one's is a sample old).
+inline int slot_tremolo(const Opl2& chip, int slot) {
+    return (TREMOLO_LATE_SLOTS >> slot) & 1 ? chip.tremolo_late : chip.tremolo;
 }
 
 // What a read of the status port gives.

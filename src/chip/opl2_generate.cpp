@@ -30,13 +30,15 @@ inline void take_key(Opl2Operator& op, bool key, int& level, EnvelopeStage& stag
 }
 
 // One envelope clock for one operator: the stage's step, then the key edge sampled this sample
-// (only possible when KEYS: in the first sample after register writes).
+// (only possible when KEYS: in the first sample after register writes). A key-on takes the place
+// of the step (tune_excerpt_3 and _9: a retriggered note's release step in the key-on's sample
+// is not taken).
 template <bool KEYS>
 inline void clock_envelope(Opl2Operator& op, const std::uint8_t* steps, bool key, int tremolo) {
     // A stage without steps (a sustained envelope holding, an attack at rates 60 and up) does
     // not need the step table.
     if (!KEYS && op.stage_rate == 0) return;
-    int n = steps[op.stage_rate];
+    int n = KEYS && key && !op.key ? 0 : steps[op.stage_rate];
     if (!KEYS || key == op.key) {
         if (n == 0) [[likely]]
             return;
@@ -106,15 +108,21 @@ inline void wake_phases(Opl2& chip) {
     chip.slept_since = chip.now;
 }
 
-// The tremolo moves every 64 samples (and may have been changed by a write, which only the first
-// sample of a run, KEYS, can see).
+// The tremolo value moves every 64 samples, or when a write changes the depth (which only the
+// first sample of a run, KEYS, can see); the late slots follow it a sample behind.
 template <bool KEYS> inline void follow_tremolo(Opl2& chip) {
-    if (KEYS || chip.tremolo_counter % TREMOLO_STEP_SAMPLES == 0) {
-        if (int tremolo = tremolo_attenuation(chip); tremolo != chip.tremolo) {
-            chip.tremolo = tremolo;
-            for (Opl2Operator& op : chip.ops)
-                if (op.tremolo) refresh_attenuation(op, tremolo);
-        }
+    if (!KEYS && chip.tremolo == chip.tremolo_late &&
+        chip.tremolo_counter % TREMOLO_STEP_SAMPLES != 0) [[likely]]
+        return;
+    const int tremolo = tremolo_attenuation(chip);
+    const int late = chip.tremolo;
+    if (tremolo != chip.tremolo || late != chip.tremolo_late) {
+        chip.tremolo = tremolo;
+        chip.tremolo_late = late;
+        for (int slot = 0; slot < OPERATOR_COUNT; ++slot)
+            if (chip.ops[slot].tremolo)
+                refresh_attenuation(chip.ops[slot],
+                                    (TREMOLO_LATE_SLOTS >> slot) & 1 ? late : tremolo);
     }
 }
 
@@ -151,7 +159,6 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         env.at[1], env.at[2],
         t.envelope_step[envelope_selector(envelope_clock_after(chip.envelope_counter, 3))].data()};
     follow_tremolo<KEYS>(chip);
-    const int tremolo = chip.tremolo;
 
     const std::uint32_t sleeping = chip.sleeping;
     // Without MASK every channel is heard, and the tests below fold away.
@@ -188,7 +195,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         }
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);
-        clock_envelope<KEYS>(mod, steps.at[SLOT_CLOCK_AHEAD[2 * channel]], mod_key, tremolo);
+        clock_envelope<KEYS>(mod, steps.at[SLOT_CLOCK_AHEAD[2 * channel]], mod_key,
+                             slot_tremolo(chip, 2 * channel));
         clock_phase(mod);
     }
 #pragma GCC unroll 9
@@ -198,7 +206,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         bool car_key = KEYS ? key_on(chip.views[2 * channel + 1], channel) : car.key;
         const int car_value = heard<KEYS>(car, car.out, car_key);
         sum += (heard_mask >> channel) & 1 ? car_value : 0;
-        clock_envelope<KEYS>(car, steps.at[SLOT_CLOCK_AHEAD[2 * channel + 1]], car_key, tremolo);
+        clock_envelope<KEYS>(car, steps.at[SLOT_CLOCK_AHEAD[2 * channel + 1]], car_key,
+                             slot_tremolo(chip, 2 * channel + 1));
         clock_phase(car);
         if (LAST || !car.dead)
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));

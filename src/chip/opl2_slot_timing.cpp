@@ -29,13 +29,23 @@ constexpr int CLOCKS_PER_SLOT = CLOCKS_PER_SAMPLE / OPERATOR_COUNT;
 // - operator registers: channels 0-2 and 6-8 2 samples, both operators of channels 3-5 one
 //   sample earlier (the modulators of 6-8 are heard a sample sooner, see opl2_generate.cpp, which
 //   is why the recordings show them early too);
-// - chip-wide registers: every slot 2 samples.
-constexpr std::array<std::array<std::uint8_t, OPERATOR_COUNT>, 4> DEFAULT_DELAYS = {{
+// - chip-wide registers: every slot 2 samples;
+// - the vibrato depth: the modulators 1 sample, the carriers 2 (all_registers_walk: the vibrato
+//   steps of channel 0's modulator after a depth write at sample 9,238 land on the recorded
+//   samples only like this).
+constexpr std::array<std::array<std::uint8_t, OPERATOR_COUNT>, 5> DEFAULT_DELAYS = {{
     {2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, // channel_pitch
     {2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1}, // feedback
     {2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, // operator_reg
     {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, // chip_wide
+    {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, // depth
 }};
+
+// The F-number and block as the key scale level takes them: with the operator registers on the
+// carriers of channels 3-5, a sample before their phase (all_registers_walk, where the key scale
+// level of a sounding note changes with its pitch); with the phase everywhere else.
+constexpr std::array<std::uint8_t, OPERATOR_COUNT> LEVEL_PITCH_DELAYS = {2, 2, 2, 2, 2, 2, 1, 1, 1,
+                                                                         1, 1, 1, 1, 2, 1, 2, 1, 2};
 
 // 1 when a write arriving at master clock `arrival` comes after the slot's turn in the period:
 // the slot then takes it one sample later than a write arriving before its turn.
@@ -46,7 +56,8 @@ constexpr int after_turn(int slot, int arrival) {
 } // namespace
 
 WriteKind write_kind(std::uint8_t reg) {
-    if (reg == 0x01 || reg == 0x08 || reg == 0xBD) return WriteKind::chip_wide;
+    if (reg == 0x01 || reg == 0x08) return WriteKind::chip_wide;
+    if (reg == 0xBD) return WriteKind::depth;
     if ((reg >= 0xA0 && reg <= 0xA8) || (reg >= 0xB0 && reg <= 0xB8))
         return WriteKind::channel_pitch;
     if (reg >= 0xC0 && reg <= 0xC8) return WriteKind::feedback;
@@ -63,6 +74,7 @@ std::uint32_t write_slots(std::uint8_t reg) {
     case WriteKind::operator_reg:
         return 1u << offset_slot(reg & 0x1F);
     case WriteKind::chip_wide:
+    case WriteKind::depth:
         return (1u << OPERATOR_COUNT) - 1;
     case WriteKind::none:
         break;
@@ -76,6 +88,27 @@ int take_delay(WriteKind kind, int slot, int arrival) {
     // A write arriving at another point of the period moves the boundary between the slots
     // that take it in this sample and those that take it in the next.
     return delay + after_turn(slot, arrival) - after_turn(slot, DEFAULT_ARRIVAL);
+}
+
+int take_delay(WriteKind kind, WritePart part, int slot, int arrival) {
+    int delay = take_delay(kind, slot, arrival);
+    switch (part) {
+    case WritePart::view:
+        break;
+    case WritePart::rates:
+        // A carrier's envelope rates take its operator registers a sample after the rest of it
+        // (tune_excerpt_2 and _8: decay and release rate writes to sounding carriers of channels
+        // 3-8 step on the recorded samples only like this; the multiplier does the same, see
+        // opl2.cpp). The channel registers (the key code) reach the rates with the phase.
+        if (kind == WriteKind::operator_reg && slot_is_carrier(slot)) ++delay;
+        break;
+    case WritePart::level_pitch:
+        if (kind == WriteKind::channel_pitch)
+            delay += LEVEL_PITCH_DELAYS[static_cast<std::size_t>(slot)] -
+                     DEFAULT_DELAYS[0][static_cast<std::size_t>(slot)];
+        break;
+    }
+    return delay;
 }
 
 } // namespace md::chip

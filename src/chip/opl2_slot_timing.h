@@ -17,9 +17,16 @@ enum class WriteKind : std::uint8_t {
     channel_pitch, // 0xA0..0xA8, 0xB0..0xB8: F-number, block, key-on
     feedback,      // 0xC0..0xC8: feedback and connection
     operator_reg,  // 0x20..0x95, 0xE0..0xF5: an operator's own registers
-    chip_wide,     // 0x01, 0x08, 0xBD: every slot at once
+    chip_wide,     // 0x01, 0x08: every slot at once
+    depth,         // 0xBD: the vibrato depth, every slot (the tremolo depth, see below)
     none,          // nothing the slots read (timers, unused addresses)
 };
+
+// The parts of an operator that read the registers at their own point of the slot's turn, each
+// with its own copy of the registers (Opl2::views, rate_views, level_views): the phase, waveform
+// and levels; the envelope rates; and the F-number and block as the key scale level reads them.
+enum class WritePart : std::uint8_t { view, rates, level_pitch };
+inline constexpr int WRITE_PART_COUNT = 3;
 
 WriteKind write_kind(std::uint8_t reg);
 
@@ -29,6 +36,24 @@ std::uint32_t write_slots(std::uint8_t reg);
 // Samples after the sample a write arrives in at which `slot` takes it, for a write arriving at
 // master clock `arrival` (0..71) of that sample's period.
 int take_delay(WriteKind kind, int slot, int arrival);
+// The same for one part of the operator: a carrier's envelope rates take its operator registers
+// a sample after the rest of the operator does, and the key scale level of the carriers of
+// channels 3-5 takes the F-number and block a sample before their phase does.
+int take_delay(WriteKind kind, WritePart part, int slot, int arrival);
+
+// The tremolo depth (0xBD bit 7) is not taken by the slots: it changes the tremolo value all
+// slots read, in the sample after the write arrives, or in the sample it arrives in when that
+// sample is one in which the tremolo steps (tune_excerpt_7: a depth write in a step sample is
+// heard a sample sooner than in all_registers_walk, where none is).
+constexpr int tremolo_depth_delay(bool tremolo_steps_now) {
+    return tremolo_steps_now ? 0 : 1;
+}
+
+// Slots that see the tremolo value a sample after the others: the carriers of channels 6-8, the
+// last of the sequence (tune_excerpt_3: the steps of a shallow tremolo on channel 8's carrier
+// land a sample later than on the others; tune_excerpt_1, 4, 5 and 9 keep every other slot on
+// time).
+inline constexpr std::uint32_t TREMOLO_LATE_SLOTS = (1u << 13) | (1u << 15) | (1u << 17);
 
 // Where in the sample period the writes of the reference recordings, and of a plain opl2_write,
 // arrive.
@@ -45,6 +70,6 @@ inline constexpr std::array<std::uint8_t, OPERATOR_COUNT> SLOT_CLOCK_AHEAD = {
     2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 0, 1, 0, 1, 0};
 
 // The most samples any slot takes to take a write: the depth of the chip's write queue.
-inline constexpr int MAX_TAKE_DELAY = 3;
+inline constexpr int MAX_TAKE_DELAY = 4;
 
 } // namespace md::chip

@@ -111,8 +111,11 @@ double full_sine_rms() {
         chip::opl2_write(*chip, 0x40, 0x3F); // modulator silent
         chip::opl2_write(*chip, 0xC0, 0x00);
         chip::opl2_write(*chip, 0xA0, 0x44);
-        chip::opl2_write(*chip, 0xB0, 0x32);
         std::vector<std::int16_t> out(20000);
+        // Every slot takes the voice before the key goes on (a carrier's rates come a sample
+        // after its levels), as on a bus.
+        chip::opl2_generate(*chip, out.data(), chip::MAX_TAKE_DELAY);
+        chip::opl2_write(*chip, 0xB0, 0x32);
         chip::opl2_generate(*chip, out.data(), out.size());
         double sum = 0;
         for (std::size_t i = 10000; i < out.size(); ++i) sum += double(out[i]) * out[i];

@@ -22,8 +22,10 @@ long first_changed_sample(int channel, int arrival) {
         chip::opl2_write(chip, static_cast<std::uint8_t>(0x20 + car), 0x21);
         chip::opl2_write(chip, static_cast<std::uint8_t>(0x60 + car), 0xF0);
         chip::opl2_write(chip, static_cast<std::uint8_t>(0xA0 + channel), 0x44);
+        std::vector<std::int16_t> out = render(chip, chip::MAX_TAKE_DELAY); // the voice is in
         chip::opl2_write(chip, static_cast<std::uint8_t>(0xB0 + channel), 0x32);
-        std::vector<std::int16_t> out = render(chip, 1000);
+        std::vector<std::int16_t> sounding = render(chip, 1000 - chip::MAX_TAKE_DELAY);
+        out.insert(out.end(), sounding.begin(), sounding.end());
         if (change) chip::opl2_write(chip, static_cast<std::uint8_t>(0x40 + car), 0x10, arrival);
         std::vector<std::int16_t> rest = render(chip, 50);
         out.insert(out.end(), rest.begin(), rest.end());

@@ -251,6 +251,7 @@ TEST(Opl2Output, NineFullChannelsClamp) {
         chip::opl2_write(chip, static_cast<std::uint8_t>(0x40 + chip::OPERATOR_OFFSETS[ch]), 0x3F);
         chip::opl2_write(chip, static_cast<std::uint8_t>(0xA0 + ch), 0x44);
     }
+    render(chip, chip::MAX_TAKE_DELAY); // every voice in before the keys go on
     for (int ch = 0; ch < 9; ++ch)
         chip::opl2_write(chip, static_cast<std::uint8_t>(0xB0 + ch), 0x32);
     auto x = render(chip, 2000);

@@ -70,7 +70,7 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"ws2_abssine", EXACT, 1, 1},
     {"ws3_pulsesine", EXACT, 1, 1},
     {"wse_off_write", EXACT, 1, 1},
-    {"all_registers_walk", 53.3, 0.9699, 0.9999},
+    {"all_registers_walk", 68.1, 0.9713, 0.99999},
     {"chan_0_additive", EXACT, 1, 1},
     {"chan_0_fm_fast", EXACT, 1, 1},
     {"chan_1_additive", EXACT, 1, 1},
@@ -91,14 +91,14 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"chan_8_fm_fast", EXACT, 1, 1},
     {"slot_write_order", EXACT, 1, 1},
     {"tune_excerpt_1", EXACT, 1, 1},
-    {"tune_excerpt_2", 115.4, 0.999, 0.99999},
-    {"tune_excerpt_3", 56.3, 0.9995, 0.99999},
+    {"tune_excerpt_2", EXACT, 1, 1},
+    {"tune_excerpt_3", EXACT, 1, 1},
     {"tune_excerpt_4", EXACT, 1, 1},
     {"tune_excerpt_5", EXACT, 1, 1},
     {"tune_excerpt_6", EXACT, 1, 1},
-    {"tune_excerpt_7", 76.0, 0.9989, 0.99999},
-    {"tune_excerpt_8", 95.4, 0.9975, 0.99999},
-    {"tune_excerpt_9", 129.6, 0.9999, 0.99999},
+    {"tune_excerpt_7", EXACT, 1, 1},
+    {"tune_excerpt_8", EXACT, 1, 1},
+    {"tune_excerpt_9", EXACT, 1, 1},
 };
 
 void PrintTo(const ProbeFloor& probe, std::ostream* os) {

@@ -16,6 +16,9 @@ chip::Opl2 chip_with(const Voice& v) {
                                       {0xE3, v.car_e0}, {0xC0, v.c0}};
     for (const auto& w : writes) chip::opl2_write(chip, w[0], w[1]);
     chip::opl2_write(chip, 0xA0, static_cast<std::uint8_t>(v.fnum & 0xFF));
+    // Every slot has taken the voice before the key goes on, as it would have on a bus, where a
+    // driver writes the voice a few writes before the key.
+    render(chip, chip::MAX_TAKE_DELAY);
     return chip;
 }
 

@@ -39,6 +39,7 @@ TEST(DeviceSoundPath, EachFrameReachesTheDeviceWithThatFrameAndTheFileUnchanged)
                                          {0xB0, 0x32}}) {
             chip.opl_select(static_cast<std::uint8_t>(reg));
             chip.opl_data(static_cast<std::uint8_t>(value));
+            for (int read = 0; read < 28; ++read) chip.opl_status(); // a driver's delay reads
         }
         platform::VideoState video;
         std::vector<std::int16_t> out(4096);
