@@ -77,12 +77,9 @@ inline constexpr std::uint32_t ALL_CHANNELS_HEARD = (1u << OPL2_CHANNEL_COUNT) -
 
 struct Opl2 {
     RegisterFile regs{}; // every write as it arrived (what the bus has written)
-    // Each operator's own view of the registers: the writes it has taken so far; and the views of
-    // its envelope rates and of its key scale level, which take some writes at another sample
-    // (WritePart).
+    // Each operator's own view of the registers: the writes it has taken so far (its envelope
+    // rates and its key scale level have views of their own, rate_views and level_views below).
     std::array<RegisterFile, OPERATOR_COUNT> views{};
-    std::array<RegisterFile, OPERATOR_COUNT> rate_views{};
-    std::array<RegisterFile, OPERATOR_COUNT> level_views{};
     // Writes not yet taken by every slot, in the order they are due.
     std::array<Opl2PendingWrite, PENDING_WRITES_MAX> pending{};
     int pending_count = 0;
@@ -105,6 +102,10 @@ struct Opl2 {
     // Channels that reach the output sum (bit n: channel n). Everything else runs the same with a
     // channel left out: a listening aid, which a reset keeps.
     std::uint32_t heard_channels = ALL_CHANNELS_HEARD;
+    // The registers as each operator's envelope rates and its key scale level have taken them
+    // (WritePart): read only when a write is taken, so kept out of the way of the rest.
+    std::array<RegisterFile, OPERATOR_COUNT> rate_views{};
+    std::array<RegisterFile, OPERATOR_COUNT> level_views{};
 };
 
 // 210 tremolo steps of 64 samples each.

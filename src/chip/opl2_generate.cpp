@@ -111,8 +111,8 @@ inline void wake_phases(Opl2& chip) {
 // The tremolo value moves every 64 samples, or when a write changes the depth (which only the
 // first sample of a run, KEYS, can see); the late slots follow it a sample behind.
 template <bool KEYS> inline void follow_tremolo(Opl2& chip) {
-    if (!KEYS && chip.tremolo == chip.tremolo_late &&
-        chip.tremolo_counter % TREMOLO_STEP_SAMPLES != 0) [[likely]]
+    if (!KEYS && chip.tremolo_counter % TREMOLO_STEP_SAMPLES != 0 &&
+        chip.tremolo == chip.tremolo_late) [[likely]]
         return;
     const int tremolo = tremolo_attenuation(chip);
     const int late = chip.tremolo;
@@ -159,6 +159,8 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         env.at[1], env.at[2],
         t.envelope_step[envelope_selector(envelope_clock_after(chip.envelope_counter, 3))].data()};
     follow_tremolo<KEYS>(chip);
+    // The tremolo values of this sample, on time and late (TREMOLO_LATE_SLOTS).
+    const std::array<int, 2> tremolo = {chip.tremolo, chip.tremolo_late};
 
     const std::uint32_t sleeping = chip.sleeping;
     // Without MASK every channel is heard, and the tests below fold away.
@@ -196,7 +198,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         mod.out_before = mod.out;
         mod.out = static_cast<std::int16_t>(value);
         clock_envelope<KEYS>(mod, steps.at[SLOT_CLOCK_AHEAD[2 * channel]], mod_key,
-                             slot_tremolo(chip, 2 * channel));
+                             tremolo[(TREMOLO_LATE_SLOTS >> (2 * channel)) & 1]);
         clock_phase(mod);
     }
 #pragma GCC unroll 9
@@ -207,7 +209,7 @@ inline std::int16_t generate_sample(Opl2& chip, const Opl2Tables& t, EnvelopeSte
         const int car_value = heard<KEYS>(car, car.out, car_key);
         sum += (heard_mask >> channel) & 1 ? car_value : 0;
         clock_envelope<KEYS>(car, steps.at[SLOT_CLOCK_AHEAD[2 * channel + 1]], car_key,
-                             slot_tremolo(chip, 2 * channel + 1));
+                             tremolo[(TREMOLO_LATE_SLOTS >> (2 * channel + 1)) & 1]);
         clock_phase(car);
         if (LAST || !car.dead)
             car.out = static_cast<std::int16_t>(operator_output(t, car, mod_value[channel]));

@@ -41,11 +41,11 @@ constexpr std::array<std::array<std::uint8_t, OPERATOR_COUNT>, 5> DEFAULT_DELAYS
     {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, // depth
 }};
 
-// The F-number and block as the key scale level takes them: with the operator registers on the
-// carriers of channels 3-5, a sample before their phase (all_registers_walk, where the key scale
-// level of a sounding note changes with its pitch); with the phase everywhere else.
-constexpr std::array<std::uint8_t, OPERATOR_COUNT> LEVEL_PITCH_DELAYS = {2, 2, 2, 2, 2, 2, 1, 1, 1,
-                                                                         1, 1, 1, 1, 2, 1, 2, 1, 2};
+// The F-number and block as the key scale level takes them: on every carrier a sample before its
+// phase, on the modulators with it (all_registers_walk, where the key scale level of sounding
+// notes changes with their pitch: its first differences at samples 9,945 and 88,786 go only so).
+constexpr std::array<std::uint8_t, OPERATOR_COUNT> LEVEL_PITCH_DELAYS = {2, 1, 2, 1, 2, 1, 1, 1, 1,
+                                                                         1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 // 1 when a write arriving at master clock `arrival` comes after the slot's turn in the period:
 // the slot then takes it one sample later than a write arriving before its turn.

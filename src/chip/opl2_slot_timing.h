@@ -37,8 +37,8 @@ std::uint32_t write_slots(std::uint8_t reg);
 // master clock `arrival` (0..71) of that sample's period.
 int take_delay(WriteKind kind, int slot, int arrival);
 // The same for one part of the operator: a carrier's envelope rates take its operator registers
-// a sample after the rest of the operator does, and the key scale level of the carriers of
-// channels 3-5 takes the F-number and block a sample before their phase does.
+// a sample after the rest of the operator does, and a carrier's key scale level takes the
+// F-number and block a sample before its phase does.
 int take_delay(WriteKind kind, WritePart part, int slot, int arrival);
 
 // The tremolo depth (0xBD bit 7) is not taken by the slots: it changes the tremolo value all

@@ -70,7 +70,7 @@ constexpr ProbeFloor PROBE_FLOORS[] = {
     {"ws2_abssine", EXACT, 1, 1},
     {"ws3_pulsesine", EXACT, 1, 1},
     {"wse_off_write", EXACT, 1, 1},
-    {"all_registers_walk", 68.1, 0.9713, 0.99999},
+    {"all_registers_walk", 68.1, 0.9714, 0.99999},
     {"chan_0_additive", EXACT, 1, 1},
     {"chan_0_fm_fast", EXACT, 1, 1},
     {"chan_1_additive", EXACT, 1, 1},
