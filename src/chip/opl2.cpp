@@ -202,6 +202,10 @@ static void queue_write(Opl2& chip, std::uint64_t sample, std::uint32_t slots, s
 void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value, int arrival) {
     RegisterFile& r = chip.regs;
     if (reg >= 0xE0 && !waveform_select_enable(r)) return; // lost, the old waveform stays
+    // A register written again with the value it has changes nothing for any slot: every write on
+    // its way to them leaves it at this value too. (A driver writes a voice's registers for each
+    // note, most of them unchanged.)
+    if (r[reg] == value) return;
     r[reg] = value;
     WriteKind kind = write_kind(reg);
     if (kind == WriteKind::depth) {
@@ -214,10 +218,10 @@ void opl2_write(Opl2& chip, std::uint8_t reg, std::uint8_t value, int arrival) {
     std::array<std::array<std::uint32_t, WRITE_PART_COUNT>, MAX_TAKE_DELAY + 1> by_delay{};
     for (std::uint32_t rest = write_slots(reg); rest != 0; rest &= rest - 1) {
         int slot = std::countr_zero(rest);
-        for (int part = 0; part < WRITE_PART_COUNT; ++part) {
-            int delay = take_delay(kind, static_cast<WritePart>(part), slot, arrival);
-            by_delay[static_cast<std::size_t>(delay)][static_cast<std::size_t>(part)] |= 1u << slot;
-        }
+        const std::array<int, WRITE_PART_COUNT> delays = take_delays(kind, slot, arrival);
+        for (int part = 0; part < WRITE_PART_COUNT; ++part)
+            by_delay[static_cast<std::size_t>(delays[static_cast<std::size_t>(part)])]
+                    [static_cast<std::size_t>(part)] |= 1u << slot;
     }
     for (int delay = 0; delay <= MAX_TAKE_DELAY; ++delay) {
         const auto& parts = by_delay[static_cast<std::size_t>(delay)];

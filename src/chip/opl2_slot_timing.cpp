@@ -90,25 +90,20 @@ int take_delay(WriteKind kind, int slot, int arrival) {
     return delay + after_turn(slot, arrival) - after_turn(slot, DEFAULT_ARRIVAL);
 }
 
-int take_delay(WriteKind kind, WritePart part, int slot, int arrival) {
-    int delay = take_delay(kind, slot, arrival);
-    switch (part) {
-    case WritePart::view:
-        break;
-    case WritePart::rates:
-        // A carrier's envelope rates take its operator registers a sample after the rest of it
-        // (tune_excerpt_2 and _8: decay and release rate writes to sounding carriers of channels
-        // 3-8 step on the recorded samples only like this; the multiplier does the same, see
-        // opl2.cpp). The channel registers (the key code) reach the rates with the phase.
-        if (kind == WriteKind::operator_reg && slot_is_carrier(slot)) ++delay;
-        break;
-    case WritePart::level_pitch:
-        if (kind == WriteKind::channel_pitch)
-            delay += LEVEL_PITCH_DELAYS[static_cast<std::size_t>(slot)] -
-                     DEFAULT_DELAYS[0][static_cast<std::size_t>(slot)];
-        break;
-    }
-    return delay;
+std::array<int, WRITE_PART_COUNT> take_delays(WriteKind kind, int slot, int arrival) {
+    const int delay = take_delay(kind, slot, arrival);
+    std::array<int, WRITE_PART_COUNT> delays = {delay, delay, delay};
+    // A carrier's envelope rates take its operator registers a sample after the rest of it
+    // (tune_excerpt_2 and _8: decay and release rate writes to sounding carriers of channels
+    // 3-8 step on the recorded samples only like this; the multiplier does the same, see
+    // opl2.cpp). The channel registers (the key code) reach the rates with the phase.
+    if (kind == WriteKind::operator_reg && slot_is_carrier(slot))
+        ++delays[static_cast<std::size_t>(WritePart::rates)];
+    if (kind == WriteKind::channel_pitch)
+        delays[static_cast<std::size_t>(WritePart::level_pitch)] +=
+            LEVEL_PITCH_DELAYS[static_cast<std::size_t>(slot)] -
+            DEFAULT_DELAYS[0][static_cast<std::size_t>(slot)];
+    return delays;
 }
 
 } // namespace md::chip

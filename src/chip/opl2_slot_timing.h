@@ -36,10 +36,10 @@ std::uint32_t write_slots(std::uint8_t reg);
 // Samples after the sample a write arrives in at which `slot` takes it, for a write arriving at
 // master clock `arrival` (0..71) of that sample's period.
 int take_delay(WriteKind kind, int slot, int arrival);
-// The same for one part of the operator: a carrier's envelope rates take its operator registers
-// a sample after the rest of the operator does, and a carrier's key scale level takes the
-// F-number and block a sample before its phase does.
-int take_delay(WriteKind kind, WritePart part, int slot, int arrival);
+// The same for each part of the operator (by WritePart): a carrier's envelope rates take its
+// operator registers a sample after the rest of the operator does, and a carrier's key scale
+// level takes the F-number and block a sample before its phase does.
+std::array<int, WRITE_PART_COUNT> take_delays(WriteKind kind, int slot, int arrival);
 
 // The tremolo depth (0xBD bit 7) is not taken by the slots: it changes the tremolo value all
 // slots read, in the sample after the write arrives, or in the sample it arrives in when that
