@@ -26,10 +26,17 @@ Findings check_loop_carry(const TuneRun& run) {
     if (run.return_tick == 0 || run.return_tick >= run.ticks.size()) return out;
     const Tick& first = run.ticks[run.loop_tick];
     const Tick& again = run.ticks[run.return_tick];
+    // The levels are taken from the tick after the loop row's first one where there is one: the
+    // first tick takes in the few milliseconds before the row's own writes reach the chip, so a
+    // held note that the loop row silences (volume 0, a key-off) would still count as carried.
+    const std::size_t first_at =
+        run.loop_tick + 1 < run.return_tick ? run.loop_tick + 1 : run.loop_tick;
+    const std::size_t again_at =
+        run.return_tick + 1 < run.ticks.size() ? run.return_tick + 1 : run.return_tick;
     for (int ch = 0; ch < CHANNELS; ++ch) {
-        const ChannelTick& a = first.channels[ch];
-        const ChannelTick& b = again.channels[ch];
-        if (a.note_start) continue;
+        if (first.channels[ch].note_start) continue;
+        const ChannelTick& a = run.ticks[first_at].channels[ch];
+        const ChannelTick& b = run.ticks[again_at].channels[ch];
         const float louder = std::max(a.level_db, b.level_db);
         if (louder < LIMITS.audible_db || std::abs(a.level_db - b.level_db) <= LIMITS.loop_carry_db)
             continue;

@@ -126,6 +126,12 @@ TEST(HardFindings, NoteCarriedIntoTheLoop) {
     silenced.insert(silenced.begin() + 2, {56, {"... .. ....", "--- .. 4000"}});
     const md::lint::TuneReport fixed = lint_fixture({intro, silenced}, "0 1");
     EXPECT_TRUE(of_check(fixed, "carried note at the loop").empty()) << listed(fixed);
+
+    // Silenced by the loop row itself: heard only until that row's writes reach the chip.
+    Rows silenced_there = loop;
+    silenced_there[0].cells.push_back("... .. 4000");
+    const md::lint::TuneReport there = lint_fixture({intro, silenced_there}, "0 1");
+    EXPECT_TRUE(of_check(there, "carried note at the loop").empty()) << listed(there);
 }
 
 } // namespace
