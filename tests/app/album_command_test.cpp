@@ -6,6 +6,7 @@
 #include "app/module_source.h"
 #include "app/options.h"
 #include "chip/chip_bus.h"
+#include "command_run.h"
 #include "music/module_info.h"
 #include "support/temp_path.h"
 
@@ -26,21 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct AlbumRun {
-    int status;
-    std::string err;
-};
-
-AlbumRun album(const std::vector<std::string>& args) {
-    const ParsedCommandLine p = parse_command_line(args);
-    EXPECT_EQ(p.error, "");
-    std::FILE* err = std::tmpfile();
-    const int status = run_album_command(p.options, err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(err);
-    return {status, text};
+CommandRun album(const std::vector<std::string>& args) {
+    return run_command(run_album_command, args);
 }
 
 // Frames the album plays of `tune`: the intro, `loops` passes and the fade.
@@ -73,7 +61,7 @@ TEST(Album, EveryFormatReadsBackWithItsLengthTagsAndFade) {
     const std::uint64_t frames = album_frames(1, 1, 1.5); // the shortest tune
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        const AlbumRun r = album(
+        const CommandRun r = album(
             {"album", dir, "--tunes", "1", "--loops", "1", "--fade", "1.5", "--format", c.format});
         ASSERT_EQ(r.status, 0) << r.err;
         const fs::path path = dir / (std::string("01 - NEON SUNRISE.") + c.format);
@@ -112,7 +100,7 @@ TEST(Album, EveryFormatReadsBackWithItsLengthTagsAndFade) {
 
 TEST(Album, FlacCarriesTheCoverAndTheTrackTotalAndThePlaylistIsInTrackOrder) {
     const fs::path dir = test::temp_path("album-flac");
-    const AlbumRun r = album({"album", dir, "--tunes", "3,1", "--loops", "1", "--fade", "0"});
+    const CommandRun r = album({"album", dir, "--tunes", "3,1", "--loops", "1", "--fade", "0"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(dir),
               (std::vector<std::string>{"01 - NEON SUNRISE.flac", "03 - GLASS OCEAN.flac",
@@ -170,7 +158,7 @@ TEST(Album, BadFormatsAndRatesAreRefusedOnTheCommandLine) {
 TEST(Album, AFolderThatCannotBeMadeIsOneLineAndStatusOne) {
     const fs::path file = test::temp_path("album-not-a-folder");
     std::ofstream(file) << "a file";
-    const AlbumRun r = album({"album", (file / "sub").string(), "--tunes", "1"});
+    const CommandRun r = album({"album", (file / "sub").string(), "--tunes", "1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("musicdisk: " + (file / "sub").string() + ": ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -190,7 +178,7 @@ TEST(Album, CtrlCStopsAndLeavesNoFileUnderItsFinalName) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(::getpid(), SIGINT);
     });
-    const AlbumRun r = album({"album", dir, "--format", "wav", "--loops", "3"});
+    const CommandRun r = album({"album", dir, "--format", "wav", "--loops", "3"});
     interrupt.join();
     ASSERT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("stopped"), std::string::npos) << r.err;

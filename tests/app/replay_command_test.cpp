@@ -5,6 +5,7 @@
 #include "app/replay_command.h"
 #include "app/tune_command.h"
 #include "chip/chip_bus.h"
+#include "command_run.h"
 
 #include "support/temp_path.h"
 
@@ -24,21 +25,8 @@ std::string write_text(const std::string& name, const std::string& text) {
     return path;
 }
 
-struct ReplayRun {
-    int status;
-    std::string err;
-};
-
-ReplayRun replay(const std::vector<std::string>& args) {
-    const ParsedCommandLine p = parse_command_line(args);
-    EXPECT_EQ(p.error, "");
-    std::FILE* err = std::tmpfile();
-    const int status = run_replay_command(p.options, err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(err);
-    return {status, text};
+CommandRun replay(const std::vector<std::string>& args) {
+    return run_command(run_replay_command, args);
 }
 
 // The samples of a mono 16-bit WAV written by the program (its data chunk follows a 44-byte
@@ -101,7 +89,7 @@ TEST(ReplayCommand, ATunesOwnTraceReplayedAtTheBusTimingGivesItsOwnSound) {
 TEST(ReplayCommand, AMalformedLineIsRefusedWithItsNumber) {
     const std::string trace = write_text("bad.txt", "frame 1\nopl 20 01\nopl 2 01\n");
     const std::string wav = test::temp_path("bad.wav");
-    const ReplayRun run = replay({"replay", trace, "--wav", wav});
+    const CommandRun run = replay({"replay", trace, "--wav", wav});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "musicdisk: " + trace +
                            ": line 3: 'opl 2 01' is not 'opl RR VV' with two hex digits each\n");
@@ -110,12 +98,12 @@ TEST(ReplayCommand, AMalformedLineIsRefusedWithItsNumber) {
 
 TEST(ReplayCommand, CommandLine) {
     EXPECT_EQ(parse_command_line({"replay"}).error, "replay needs a trace file");
-    EXPECT_EQ(parse_command_line({"replay", "t", "--bus", "--wav", "w", "--sample-rate", "44100"})
-                  .error,
-              "");
+    EXPECT_EQ(
+        parse_command_line({"replay", "t", "--bus", "--wav", "w", "--sample-rate", "44100"}).error,
+        "");
     EXPECT_EQ(parse_command_line({"tune", "1", "--bus"}).error,
               "--bus does not go with this command");
-    const ReplayRun missing = replay({"replay", test::temp_path("none.txt")});
+    const CommandRun missing = replay({"replay", test::temp_path("none.txt")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
 }

@@ -3,6 +3,7 @@
 // change what is heard and nothing the player does.
 #include "app/options.h"
 #include "app/tune_command.h"
+#include "command_run.h"
 #include "notation/compile.h"
 #include "notation/tempo_mark.h"
 #include "support/temp_path.h"
@@ -32,22 +33,9 @@ void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct TuneRun {
-    int status;
-    std::string err;
-};
-
-TuneRun tune(std::vector<std::string> args) {
+CommandRun tune(std::vector<std::string> args) {
     args.insert(args.begin(), "tune");
-    const ParsedCommandLine p = parse_command_line(args);
-    EXPECT_EQ(p.error, "");
-    std::FILE* err = std::tmpfile();
-    const int status = run_tune_command(p.options, err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(err);
-    return {status, text};
+    return run_command(run_tune_command, args);
 }
 
 const std::string GLASS_OCEAN = "/assets/tunes/03-glass-ocean.tune";
@@ -76,7 +64,7 @@ TEST(TuneSource, PlaysByteForByteAsItsCompiledModule) {
 TEST(TuneSource, ASourceThatDoesNotCompileIsRefusedWithItsFileAndLine) {
     const std::string path = test::temp_path("broken.tune");
     write_file(path, "title \"BROKEN\"\nauthor \"TESTS\"\norder 0\npattern 0\n0 | C-4\n");
-    const TuneRun r = tune({path, "--headless", "--frames", "10"});
+    const CommandRun r = tune({path, "--headless", "--frames", "10"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(path + ":5: error: "), std::string::npos) << r.err;
 }
@@ -84,7 +72,7 @@ TEST(TuneSource, ASourceThatDoesNotCompileIsRefusedWithItsFileAndLine) {
 TEST(TuneSource, AStartOutsideTheSongIsRefusedWithTheRange) {
     const std::string source = source_dir() + GLASS_OCEAN; // 8 order entries
     for (const char* from : {"8", "99:0", "4:64"}) {
-        const TuneRun r = tune({source, "--headless", "--frames", "10", "--from", from});
+        const CommandRun r = tune({source, "--headless", "--frames", "10", "--from", from});
         EXPECT_EQ(r.status, 2) << from;
         EXPECT_NE(r.err.find("order entries 0..7 and rows 0..63"), std::string::npos) << r.err;
     }
